@@ -81,6 +81,7 @@ int TForm::ShowModal()
     if (m_modal || isVisible())
         throw Exception(QStringLiteral("Cannot make a visible window modal"));
     m_modalResult = mrNone;
+    m_closeAccepted = false;
     m_modal = true;
     if (m_position == poScreenCenter)
         centreOnScreen();
@@ -89,10 +90,12 @@ int TForm::ShowModal()
         result = tavro::vcl::modalHost().runForm(*this);
     } catch (...) {
         m_modal = false;
+        m_closeAccepted = false;
         hide();
         throw;
     }
     m_modal = false;
+    m_closeAccepted = false;
     m_modalResult = result;
     return result;
 }
@@ -109,6 +112,8 @@ bool TForm::agreesToClose(TCloseAction& action)
 
 bool TForm::tryCloseModal()
 {
+    if (m_closeAccepted)
+        return true;
     if (m_modalResult == mrNone)
         return false;
     TCloseAction action = caHide;
@@ -116,13 +121,14 @@ bool TForm::tryCloseModal()
         m_modalResult = mrNone;
         return false;
     }
+    m_closeAccepted = true;
     return true;
 }
 
 void TForm::Close()
 {
     if (m_modal) {
-        m_modalResult = mrCancel;
+        setModalResult(mrCancel);
         return;
     }
     TCloseAction action = caHide;
@@ -312,7 +318,7 @@ void TForm::reject()
 void TForm::accept()
 {
     if (m_modal)
-        m_modalResult = mrOk;
+        setModalResult(mrOk);
 }
 
 void TForm::closeEvent(QCloseEvent* event)

@@ -35,9 +35,15 @@ public:
     int ModalResult() const { return m_modalResult; }
     // A non-zero result asks a modal form to close; the form's loop asks
     // CanCloseForm and FormClose first, and a refusal clears the result again.
-    void setModalResult(int result) { m_modalResult = result; }
-    // One turn of the modal loop: true when a set result closes the form now.
+    void setModalResult(int result)
+    {
+        if (!m_closeAccepted)
+            m_modalResult = result;
+    }
+    // One turn of the modal loop: true when a set result closes the form now
+    // (and from then on until the showing ends).
     bool tryCloseModal();
+    bool ModalCloseAccepted() const { return m_closeAccepted; }
 
     // Closes the form as the close box does: a modal form gets mrCancel; any
     // other form hides (the main form ends the run) once it agrees.
@@ -124,6 +130,7 @@ private:
 
     int m_modalResult = mrNone;
     bool m_modal = false;
+    bool m_closeAccepted = false; // this modal showing has agreed to close
     bool m_keyPreview = false;
     bool m_shownNotified = false;
     TPosition m_position = poDesigned;
