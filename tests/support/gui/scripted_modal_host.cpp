@@ -194,6 +194,7 @@ int ScriptedModalHost::message(const tavro::vcl::MessageRequest& request)
     shown.kind = ShownDialog::Message;
     shown.caption = request.caption;
     shown.text = request.text;
+    shown.type = request.type;
     shown.buttons = request.buttons;
     const qsizetype index = m_shown.size();
     m_shown.append(shown);
