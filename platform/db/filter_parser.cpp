@@ -398,8 +398,8 @@ private:
         operand.source = m_token.source;
         switch (m_token.kind) {
         case TokenKind::Identifier: {
-            const std::optional<FieldDef> field = m_resolve ? m_resolve(m_token.text)
-                                                            : std::nullopt;
+            const std::optional<FieldDef> field
+                = m_resolve ? m_resolve(m_token.text) : std::nullopt;
             if (!field)
                 fail(QStringLiteral("unknown field '%1'").arg(m_token.text));
             operand.kind = Operand::Field;
@@ -513,8 +513,8 @@ private:
         }
         }
 
-        const bool blankMatches = prefix ? holds(op, blankComparison == 0 ? 0 : 1)
-                                         : holds(op, blankComparison);
+        const bool blankMatches
+            = prefix ? holds(op, blankComparison == 0 ? 0 : 1) : holds(op, blankComparison);
         // Outside NOT a NULL that should not match is as good as false, and the
         // bare column lets the engine use an index.
         QString column = (blankMatches || negated) ? blankSafe(field) : quoteIdentifier(field.name);
@@ -628,9 +628,8 @@ QString QuotedFilterValue(const QVariant& value)
     }
     default:
         throw EDatabaseError(QStringLiteral("Filter error: a value of type %1 has no literal")
-                                 .arg(QLatin1StringView(value.metaType().name()
-                                                            ? value.metaType().name()
-                                                            : "none")));
+                                 .arg(QLatin1StringView(
+                                     value.metaType().name() ? value.metaType().name() : "none")));
     }
 }
 

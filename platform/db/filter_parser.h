@@ -25,6 +25,8 @@ using FieldResolver = std::function<std::optional<FieldDef>(const QString&)>;
 
 // Throws EDatabaseError naming what was wrong (unknown field, unbalanced
 // parenthesis, unterminated literal, ...). An empty or blank text gives an empty sql.
+// A blank field, stored empty or NULL, compares as '' (0 for numbers), so
+// "HD_DINE_IN <> 'Y'" keeps it. String comparisons are exact and case-sensitive.
 FilterCondition parseFilter(const QString& text, const FieldResolver& resolveField);
 
 struct FilterOptions

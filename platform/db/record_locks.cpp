@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -107,11 +108,10 @@ public:
         forgetLocksOfParent();
         if (!m_counts.empty())
             return;
-        struct stat onDisk{};
-        struct stat open{};
-        if (::stat(QFile::encodeName(m_path).constData(), &onDisk) == 0
-            && ::fstat(m_fd, &open) == 0 && onDisk.st_dev == open.st_dev
-            && onDisk.st_ino == open.st_ino)
+        struct stat onDisk = {};
+        struct stat open = {};
+        if (::stat(QFile::encodeName(m_path).constData(), &onDisk) == 0 && ::fstat(m_fd, &open) == 0
+            && onDisk.st_dev == open.st_dev && onDisk.st_ino == open.st_ino)
             return;
         // Closing drops all of this process's locks on the file; none are held.
         ::close(m_fd);
@@ -158,7 +158,7 @@ private:
 
     bool setLock(short type, off_t offset)
     {
-        struct flock request{};
+        struct flock request = {};
         request.l_type = type;
         request.l_whence = SEEK_SET;
         request.l_start = offset;
@@ -171,8 +171,8 @@ private:
             return true;
         if (type != F_UNLCK && (errno == EACCES || errno == EAGAIN))
             return false;
-        throw EDatabaseError(QStringLiteral("Record lock on %1 failed: %2")
-                                 .arg(m_path, systemError(errno)));
+        throw EDatabaseError(
+            QStringLiteral("Record lock on %1 failed: %2").arg(m_path, systemError(errno)));
     }
 
     const QString m_path;

@@ -177,7 +177,8 @@ void checkStorable(const QString& what, const QString& text)
 {
     if (text.contains(u'\n') || text.contains(u'\r'))
         throw EInOutError(
-            QStringLiteral("Cannot store %1 in the registry file: it holds a line break").arg(what));
+            QStringLiteral("Cannot store %1 in the registry file: it holds a line break")
+                .arg(what));
 }
 
 } // namespace
@@ -201,14 +202,13 @@ void writeMachineValue(const QString& keyPath, const QString& valueName, const Q
 {
     const std::optional<QString> key = machineKey(keyPath);
     if (!key || key->isEmpty())
-        throw EInOutError(
-            QStringLiteral("Cannot store a value under \"%1\": not a key below %2")
-                .arg(keyPath, machineRoot));
+        throw EInOutError(QStringLiteral("Cannot store a value under \"%1\": not a key below %2")
+                              .arg(keyPath, machineRoot));
     const QString name = valueName.trimmed();
     if (name.isEmpty() || name != valueName || name.contains(u'=') || name.startsWith(u';')
         || name.startsWith(u'#') || name.startsWith(u'[') || name.startsWith(u'"'))
-        throw EInOutError(
-            QStringLiteral("Cannot store the value name \"%1\" in the registry file").arg(valueName));
+        throw EInOutError(QStringLiteral("Cannot store the value name \"%1\" in the registry file")
+                              .arg(valueName));
     checkStorable(QStringLiteral("the key \"%1\"").arg(keyPath), keyPath);
     checkStorable(QStringLiteral("the value of %1").arg(name), value);
 
@@ -237,12 +237,12 @@ void writeMachineValue(const QString& keyPath, const QString& valueName, const Q
             QStringLiteral("Cannot create the directory of the registry file %1").arg(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Cannot write the registry file %1: %2")
-                              .arg(path, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot write the registry file %1: %2").arg(path, file.errorString()));
     file.write((lines.join(u'\n') + u'\n').toUtf8());
     if (!file.commit())
-        throw EInOutError(QStringLiteral("Cannot write the registry file %1: %2")
-                              .arg(path, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot write the registry file %1: %2").arg(path, file.errorString()));
 }
 
 QString aliasPhysicalName(const QString& alias)

@@ -20,14 +20,14 @@ namespace {
 const QList<FieldDef>& testFields()
 {
     static const QList<FieldDef> fields = {
-        {"HD_DINE_IN", FieldType::String, 1}, {"HD_TYPE", FieldType::String, 1},
-        {"HD_TYPE2", FieldType::String, 1},
-        {"HD_STAT", FieldType::String, 5},    {"HD_SLSP", FieldType::String, 5},
-        {"BD_IPR", FieldType::String, 1},     {"BD_TYPE", FieldType::String, 1},
-        {"FLAG", FieldType::String, 1},       {"CODE", FieldType::String, 20},
-        {"DESC", FieldType::String, 30},      {"HD_TRAN", FieldType::Float, 0},
-        {"HD_TOTAL", FieldType::Money, 0},    {"BD_PRICE_LVL", FieldType::SmallInt, 0},
-        {"HD_DATE", FieldType::Date, 0},      {"HD_STIME", FieldType::Time, 0},
+        {"HD_DINE_IN", FieldType::String, 1},     {"HD_TYPE", FieldType::String, 1},
+        {"HD_TYPE2", FieldType::String, 1},       {"HD_STAT", FieldType::String, 5},
+        {"HD_SLSP", FieldType::String, 5},        {"BD_IPR", FieldType::String, 1},
+        {"BD_TYPE", FieldType::String, 1},        {"FLAG", FieldType::String, 1},
+        {"CODE", FieldType::String, 20},          {"DESC", FieldType::String, 30},
+        {"HD_TRAN", FieldType::Float, 0},         {"HD_TOTAL", FieldType::Money, 0},
+        {"BD_PRICE_LVL", FieldType::SmallInt, 0}, {"HD_DATE", FieldType::Date, 0},
+        {"HD_STIME", FieldType::Time, 0},
     };
     return fields;
 }
@@ -67,13 +67,14 @@ void PrintTo(const ParseCase& c, std::ostream* os)
 }
 
 class FilterParse : public ::testing::TestWithParam<ParseCase>
-{};
+{
+};
 
 TEST_P(FilterParse, GivesSqlAndTypedParams)
 {
     const ParseCase& c = GetParam();
-    const FilterCondition result = parseFilter(c.filter, resolve,
-                                               FilterOptions{.prefixWildcard = c.prefixWildcard});
+    const FilterCondition result
+        = parseFilter(c.filter, resolve, FilterOptions{.prefixWildcard = c.prefixWildcard});
     EXPECT_EQ(result.sql.toStdString(), c.sql.toStdString());
     expectSameParams(result.params, c.params);
 }
@@ -127,25 +128,40 @@ const ParseCase parseCases[] = {
     {"SmallIntKeepsFraction", "BD_PRICE_LVL > 1.5", R"("BD_PRICE_LVL" > ?)", {1.5}},
     {"IsoDate", "HD_DATE >= '2024-03-01'", R"("HD_DATE" >= ?)", {"2024-03-01"}},
     {"UsDateBecomesIso", "HD_DATE = '3/1/2024'", R"("HD_DATE" = ?)", {"2024-03-01"}},
-    {"BlankDateSortsFirst", "HD_DATE < '2024-03-01'", R"(COALESCE("HD_DATE", '') < ?)",
+    {"BlankDateSortsFirst",
+     "HD_DATE < '2024-03-01'",
+     R"(COALESCE("HD_DATE", '') < ?)",
      {"2024-03-01"}},
     {"ShortTime", "HD_STIME > '09:30'", R"("HD_STIME" > ?)", {"09:30:00"}},
     {"NumberForStringFieldKeepsText", "CODE = 0012", R"("CODE" = ?)", {"0012"}},
     {"EmptyLiteralMatchesBlank", "FLAG = ''", R"(COALESCE("FLAG", '') = ?)", {""}},
-    {"FieldAgainstField", "HD_SLSP = code",
-     R"(COALESCE("HD_SLSP", '') = COALESCE("CODE", ''))", {}},
+    {"FieldAgainstField",
+     "HD_SLSP = code",
+     R"(COALESCE("HD_SLSP", '') = COALESCE("CODE", ''))",
+     {}},
     {"BracketedFieldName", "[desc] = 'x'", R"("DESC" = ?)", {"x"}},
     {"DoubleQuotedFieldName", "\"Desc\" <> 'x'", R"(COALESCE("DESC", '') <> ?)", {"x"}},
-    {"KeywordTextInsideLiteral", "DESC = 'x AND y OR NOT z'", R"("DESC" = ?)",
+    {"KeywordTextInsideLiteral",
+     "DESC = 'x AND y OR NOT z'",
+     R"("DESC" = ?)",
      {"x AND y OR NOT z"}},
     {"StarIsLiteralByDefault", "CODE = 'AB*'", R"("CODE" = ?)", {"AB*"}},
     {"PrefixWildcard", "CODE = 'AB*'", R"(substr("CODE", 1, 2) = ?)", {"AB"}, true},
-    {"PrefixWildcardNegated", "CODE <> 'AB*'", R"(substr(COALESCE("CODE", ''), 1, 2) <> ?)",
-     {"AB"}, true},
-    {"PrefixCountsCharactersNotUnits", "CODE = '\U0001F370x*'",
-     R"(substr("CODE", 1, 2) = ?)", {"\U0001F370x"}, true},
-    {"LoneStarMatchesEverything", "CODE = '*'", R"(substr(COALESCE("CODE", ''), 1, 0) = ?)",
-     {""}, true},
+    {"PrefixWildcardNegated",
+     "CODE <> 'AB*'",
+     R"(substr(COALESCE("CODE", ''), 1, 2) <> ?)",
+     {"AB"},
+     true},
+    {"PrefixCountsCharactersNotUnits",
+     "CODE = '\U0001F370x*'",
+     R"(substr("CODE", 1, 2) = ?)",
+     {"\U0001F370x"},
+     true},
+    {"LoneStarMatchesEverything",
+     "CODE = '*'",
+     R"(substr(COALESCE("CODE", ''), 1, 0) = ?)",
+     {""},
+     true},
     {"StarLiteralWithOrderingOperator", "CODE >= 'AB*'", R"("CODE" >= ?)", {"AB*"}, true},
 };
 
@@ -165,7 +181,8 @@ void PrintTo(const ErrorCase& c, std::ostream* os)
 }
 
 class FilterError : public ::testing::TestWithParam<ErrorCase>
-{};
+{
+};
 
 TEST_P(FilterError, ThrowsNamingTheProblem)
 {
@@ -243,7 +260,8 @@ void PrintTo(const RoundTrip& c, std::ostream* os)
 }
 
 class QuotedValue : public ::testing::TestWithParam<RoundTrip>
-{};
+{
+};
 
 TEST_P(QuotedValue, ReadsBackExactly)
 {
@@ -278,8 +296,7 @@ const RoundTrip roundTrips[] = {
     {"Negative", "HD_TOTAL", -1234.5678, -1234.5678},
     {"NegativeZero", "HD_TOTAL", -0.0, -0.0},
     {"Large", "HD_TRAN", 1e20, 1e20},
-    {"Largest", "HD_TRAN", std::numeric_limits<double>::max(),
-     std::numeric_limits<double>::max()},
+    {"Largest", "HD_TRAN", std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
     {"Tiny", "HD_TRAN", 1e-300, 1e-300},
     {"FloatWidened", "HD_TRAN", QVariant(0.1f), QVariant(double(0.1f))},
     {"LongLong", "HD_TRAN", QVariant(qint64(9007199254740993LL)),
@@ -304,9 +321,13 @@ TEST(QuotedFilterValueText, UsesCLocaleShortestAndIsoForms)
 
 TEST(QuotedFilterValueText, RejectsValuesWithoutALiteral)
 {
-    const QVariant bad[] = {QVariant(), QVariant(std::nan("")),
-                            QVariant(std::numeric_limits<double>::infinity()), QVariant(QDate()),
-                            QVariant(QTime()), QVariant(QDate(10000, 1, 1)), QVariant(true)};
+    const QVariant bad[] = {QVariant(),
+                            QVariant(std::nan("")),
+                            QVariant(std::numeric_limits<double>::infinity()),
+                            QVariant(QDate()),
+                            QVariant(QTime()),
+                            QVariant(QDate(10000, 1, 1)),
+                            QVariant(true)};
     for (const QVariant& value : bad) {
         SCOPED_TRACE(value.metaType().name() ? value.metaType().name() : "invalid");
         EXPECT_THROW(QuotedFilterValue(value), EDatabaseError);
@@ -319,8 +340,8 @@ TEST(QuotedFilterValueText, RejectsValuesWithoutALiteral)
 void expectParsesOrRejects(const QString& text, bool prefixWildcard)
 {
     try {
-        const FilterCondition result = parseFilter(text, resolve,
-                                                   FilterOptions{.prefixWildcard = prefixWildcard});
+        const FilterCondition result
+            = parseFilter(text, resolve, FilterOptions{.prefixWildcard = prefixWildcard});
         EXPECT_EQ(result.sql.count(u'?'), result.params.size()) << text.toStdString();
     } catch (const EDatabaseError&) {
     }
@@ -341,11 +362,13 @@ TEST(FilterFuzz, RandomCharactersNeverCrash)
 
 TEST(FilterFuzz, RandomTokenSequencesNeverCrash)
 {
-    const QStringList tokens = {"FLAG",  "hd_tran", "HD_DATE", "BD_PRICE_LVL", "[desc]", "FOO",
-                                "'Y'",   "'a''b'",  "''",      "'AB*'",        "'2024-03-01'",
-                                "'",     "12",      "-1.5e3",  "1e999",        "=",
-                                "<>",    "<",       ">=",      "!=",           "AND",
-                                "or",    "NOT",     "(",       ")",            "*"};
+    const QStringList tokens = {"FLAG",   "hd_tran", "HD_DATE",      "BD_PRICE_LVL",
+                                "[desc]", "FOO",     "'Y'",          "'a''b'",
+                                "''",     "'AB*'",   "'2024-03-01'", "'",
+                                "12",     "-1.5e3",  "1e999",        "=",
+                                "<>",     "<",       ">=",           "!=",
+                                "AND",    "or",      "NOT",          "(",
+                                ")",      "*"};
     QRandomGenerator random(7);
     for (int round = 0; round < 20000; ++round) {
         QStringList text;

@@ -103,9 +103,10 @@ TEST_F(RecordLockFileTest, LocksAreOnePerTableAndRow)
         qint64 rowId;
         int expected;
     } probes[] = {
-        {"KRCSHEAD", 7, 0},   {"krcshead.b", 7, 0}, {"KRCSHEAD", 6, 1},
-        {"KRCSHEAD", 8, 1},   {"KRCSBODY", 7, 1},   {"KRCSHHST.B", 7, 1},
-        {"KRCSHEAD", 0, 1},   {"KRCSHEAD", (qint64(1) << 31) - 1, 1},
+        {"KRCSHEAD", 7, 0}, {"krcshead.b", 7, 0},
+        {"KRCSHEAD", 6, 1}, {"KRCSHEAD", 8, 1},
+        {"KRCSBODY", 7, 1}, {"KRCSHHST.B", 7, 1},
+        {"KRCSHEAD", 0, 1}, {"KRCSHEAD", (qint64(1) << 31) - 1, 1},
     };
     for (const auto& probe : probes) {
         SCOPED_TRACE(std::string(probe.table) + " " + std::to_string(probe.rowId));

@@ -85,8 +85,7 @@ const ReadCase readCases[] = {
      "Software\\Titan\\Btrieve\\Aliases\\Tavro", "PhysicalName", "/srv/store"},
     {"KeyWithRoot",
      "[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\nPhysicalName=/srv/store\n",
-     "HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro", "PhysicalName",
-     "/srv/store"},
+     "HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro", "PhysicalName", "/srv/store"},
     {"CaseIgnored",
      "[hkey_local_machine\\SOFTWARE\\titan\\BTRIEVE\\aliases\\tavro]\nphysicalname=/srv/store\n",
      tavroKey, "PhysicalName", "/srv/store"},
@@ -119,8 +118,8 @@ const ReadCase readCases[] = {
      "\"PhysicalName\"=\" /lead\"\n",
      tavroKey, "PhysicalName", " /lead"},
     {"EmptyValue",
-     "[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\nPhysicalName=\n",
-     tavroKey, "PhysicalName", ""},
+     "[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\nPhysicalName=\n", tavroKey,
+     "PhysicalName", ""},
     {"WindowsLineEndsAndBom",
      "\xEF\xBB\xBF[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\r\n"
      "PhysicalName=/srv/store\r\n",
@@ -134,9 +133,8 @@ const ReadCase readCases[] = {
      "[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\nOther=1\n"
      "[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\nPhysicalName=/later\n",
      tavroKey, "PhysicalName", "/later"},
-    {"MissingValue",
-     "[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\nDatabase=x\n", tavroKey,
-     "PhysicalName", ""},
+    {"MissingValue", "[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\nDatabase=x\n",
+     tavroKey, "PhysicalName", ""},
     {"MissingKey", "[HKEY_LOCAL_MACHINE\\Software\\Other]\nPhysicalName=/wrong\n", tavroKey,
      "PhysicalName", ""},
     {"SubkeyIsNotTheKey",
@@ -150,7 +148,8 @@ const ReadCase readCases[] = {
 };
 
 class RegistryRead : public RegistryFile, public ::testing::WithParamInterface<ReadCase>
-{};
+{
+};
 
 TEST_P(RegistryRead, FindsTheValue)
 {
@@ -185,9 +184,8 @@ TEST_F(RegistryFile, AliasReadsPhysicalNameOfTheAliasKey)
 TEST_F(RegistryFile, WriteCreatesFileAndDirectory)
 {
     writeMachineValue(tavroKey, "PhysicalName", "/srv/store");
-    EXPECT_EQ(fileContent(),
-              "[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\n"
-              "PhysicalName=/srv/store\n");
+    EXPECT_EQ(fileContent(), "[HKEY_LOCAL_MACHINE\\Software\\Titan\\Btrieve\\Aliases\\Tavro]\n"
+                             "PhysicalName=/srv/store\n");
     EXPECT_EQ(aliasPhysicalName("Tavro"), "/srv/store");
 }
 
@@ -221,7 +219,8 @@ const WriteCase writeCases[] = {
 };
 
 class RegistryWrite : public RegistryFile, public ::testing::WithParamInterface<WriteCase>
-{};
+{
+};
 
 TEST_P(RegistryWrite, ChangesOnlyTheValue)
 {
@@ -236,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Files, RegistryWrite, ::testing::ValuesIn(writeCases),
 
 TEST_F(RegistryFile, AwkwardValuesReadBackAsWritten)
 {
-    const QString values[] = {" /lead and trail ", "\"quoted\"", "a=b", "; not a comment",
-                              "C:\\TAVRO\\DATA", "", "/srv/caf\u00e9"};
+    const QString values[] = {" /lead and trail ", "\"quoted\"", "a=b",           "; not a comment",
+                              "C:\\TAVRO\\DATA",   "",           "/srv/caf\u00e9"};
     for (const QString& value : values) {
         SCOPED_TRACE(value.toStdString());
         writeMachineValue("Software\\Test", "Value", value);
