@@ -1,0 +1,84 @@
+// Program lookup of the operating-system layer.
+#include "platform/os/program_lookup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tavro::os {
+
+namespace {
+
+QStringList candidateNames(const QString& name)
+{
+    QStringList names{name};
+    if (name.size() > 4 && name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
+        names.append(name.left(name.size() - 4));
+    }
+    return names;
+}
+
+bool isExecutableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+QStringList pathDirectories()
+{
+    const QString path = qEnvironmentVariable("PATH");
+    QStringList dirs;
+    for (const QString& dir : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        dirs.append(dir);
+    }
+    return dirs;
+}
+
+} // namespace
+
+QString findProgram(const QString& name, const QStringList& dirs)
+{
+    if (name.isEmpty()) {
+        return {};
+    }
+    const QStringList names = candidateNames(name);
+    if (name.contains(QLatin1Char('/'))) {
+        const QDir base(dirs.isEmpty() ? QDir::currentPath() : dirs.first());
+        for (const QString& candidate : names) {
+            const QString path = base.absoluteFilePath(candidate);
+            if (isExecutableFile(path)) {
+                return QDir::cleanPath(path);
+            }
+        }
+        return {};
+    }
+    QStringList places = dirs;
+    places.append(pathDirectories());
+    for (const QString& dir : std::as_const(places)) {
+        if (dir.isEmpty()) {
+            continue;
+        }
+        for (const QString& candidate : names) {
+            const QString path = QDir(dir).absoluteFilePath(candidate);
+            if (isExecutableFile(path)) {
+                return QDir::cleanPath(path);
+            }
+        }
+    }
+    return {};
+}
+
+bool isRunnableProgram(const QString& path)
+{
+    if (!isExecutableFile(path)) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray head = file.read(4);
+    return head == QByteArrayLiteral("\x7f" "ELF") || head.startsWith("#!");
+}
+
+} // namespace tavro::os
