@@ -13,7 +13,14 @@ QStringList candidateNames(const QString& name)
 {
     QStringList names{name};
     if (name.size() > 4 && name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
-        names.append(name.left(name.size() - 4));
+        // Windows ignored case: "Scale.EXE" also finds "scale".
+        const QString stem = name.left(name.size() - 4);
+        names.append(stem);
+        const qsizetype slash = stem.lastIndexOf(QLatin1Char('/')) + 1;
+        const QString lowered = stem.left(slash) + stem.mid(slash).toLower();
+        if (lowered != stem) {
+            names.append(lowered);
+        }
     }
     return names;
 }
