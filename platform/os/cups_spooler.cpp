@@ -117,6 +117,10 @@ void CupsSpooler::printRaw(const QString& destination, const QString& documentNa
         }
         throw EPrinterNotFound(destination);
     }
+    if (data.isEmpty()) {
+        // CUPS refuses a document without bytes; the printer would get none anyway.
+        return;
+    }
     const char* destName = dest->name;
     const QString shownName = QString::fromUtf8(destName);
     const QByteArray title = documentName.toUtf8();

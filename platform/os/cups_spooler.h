@@ -1,6 +1,7 @@
 // The CUPS spooler of the operating-system layer: each printRaw is one raw job
 // (format application/vnd.cups-raw) on a CUPS destination, so the bytes reach the
-// printer exactly as given.
+// printer exactly as given. Empty data only checks the destination: CUPS takes no
+// document without bytes.
 #pragma once
 
 #include "platform/os/spooler.h"
