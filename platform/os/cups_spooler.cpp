@@ -151,8 +151,8 @@ void CupsSpooler::printRaw(const QString& destination, const QString& documentNa
     if (cupsFinishDocument(http.get(), destName) != IPP_STATUS_OK) {
         const QString reason = lastCupsError();
         cancelJob(http.get(), destName, jobId);
-        throw EPrinterError(QStringLiteral("The print server refused the job for %1: %2")
-                                .arg(shownName, reason));
+        throw EPrinterError(
+            QStringLiteral("The print server refused the job for %1: %2").arg(shownName, reason));
     }
 }
 

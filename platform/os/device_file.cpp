@@ -19,8 +19,9 @@ namespace {
 
 QString portLabel(const QString& portName, const QString& path)
 {
-    return path == portName.trimmed() ? QStringLiteral("port %1").arg(path)
-                                      : QStringLiteral("port %1 (%2)").arg(portName.trimmed(), path);
+    return path == portName.trimmed()
+               ? QStringLiteral("port %1").arg(path)
+               : QStringLiteral("port %1 (%2)").arg(portName.trimmed(), path);
 }
 
 QString errnoText(int err)
@@ -110,7 +111,9 @@ void writeDevice(const QString& portName, const QByteArray& data)
     }
     Fd file(fd);
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         fail(QStringLiteral("Cannot open"), label, errno);
     }

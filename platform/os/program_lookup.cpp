@@ -85,7 +85,10 @@ bool isRunnableProgram(const QString& path)
         return false;
     }
     const QByteArray head = file.read(4);
-    return head == QByteArrayLiteral("\x7f" "ELF") || head.startsWith("#!");
+    return head
+               == QByteArrayLiteral("\x7f"
+                                    "ELF")
+           || head.startsWith("#!");
 }
 
 } // namespace tavro::os

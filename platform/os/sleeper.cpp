@@ -10,7 +10,10 @@ namespace {
 class ThreadSleeper : public Sleeper
 {
 public:
-    void sleep(int milliseconds) override { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+    void sleep(int milliseconds) override
+    {
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+    }
 };
 
 Sleeper* currentSleeper = nullptr;

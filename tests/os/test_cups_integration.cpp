@@ -255,8 +255,8 @@ private:
         }
         std::memcpy(addr.sun_path, sock.constData(), size_t(sock.size()));
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool ok = fd >= 0
-                        && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        const bool ok
+            = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
         if (fd >= 0) {
             ::close(fd);
         }

@@ -109,7 +109,9 @@ TEST_F(DeviceFileTest, WritesToAFifoWithoutReplacingIt)
     EXPECT_EQ(drain(reader, text.size()), text);
     ::close(reader);
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(native.constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
@@ -142,7 +144,9 @@ TEST(DeviceFile, WritesBytesUnchangedToATerminalDevice)
     writeDevice(slave, bytes);
     EXPECT_EQ(drain(master, bytes.size()), bytes);
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(slave).constData(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     ::close(master);
@@ -151,7 +155,9 @@ TEST(DeviceFile, WritesBytesUnchangedToATerminalDevice)
 TEST(DeviceFile, WritingToTheNullDeviceKeepsIt)
 {
     writeDevice("/dev/null", drawerKick);
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
@@ -183,4 +189,5 @@ TEST_F(DeviceFileTest, PortsThatCannotBeWrittenRaiseInOutErrors)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(missingDevice));
+    QFile::remove(missingDevice);
 }

@@ -69,7 +69,8 @@ protected:
         const QString path = dir.filePath(relativePath);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\npwd > '%1.cwd'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1.tmp'\n"
+        f.write(QStringLiteral("#!/bin/sh\npwd > '%1.cwd'\nfor a in \"$@\"; do printf '%s\\n' "
+                               "\"$a\"; done > '%1.tmp'\n"
                                "mv '%1.tmp' '%1'\nexit %2\n")
                     .arg(outFile)
                     .arg(exitCode)

@@ -16,7 +16,8 @@ TEST(Windows1252, EncodesEachCharacterAsOneByte)
     };
     const Case cases[] = {
         {"ascii", QStringLiteral("TOTAL   12.50"), QByteArrayLiteral("TOTAL   12.50")},
-        {"control codes pass", QString(QChar(27)) + QChar('p') + QChar(0), QByteArray("\x1bp\0", 3)},
+        {"control codes pass", QString(QChar(27)) + QChar('p') + QChar(0),
+         QByteArray("\x1bp\0", 3)},
         {"euro sign", QStringLiteral("\u20AC 5"), QByteArrayLiteral("\x80 5")},
         {"typographic quotes and dashes", QStringLiteral("\u201Chi\u201D \u2013 \u2014 \u2026"),
          QByteArrayLiteral("\x93hi\x94 \x96 \x97 \x85")},
