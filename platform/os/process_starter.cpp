@@ -17,11 +17,10 @@ namespace {
 
 QStringList ownDirectories()
 {
-    QStringList dirs;
+    QStringList dirs{QDir::currentPath()};
     if (QCoreApplication::instance()) {
         dirs.append(QCoreApplication::applicationDirPath());
     }
-    dirs.append(QDir::currentPath());
     return dirs;
 }
 

@@ -13,7 +13,7 @@ public:
     // opener: the program that opens documents and URLs for the desktop.
     explicit ProcessStarter(QString opener = QStringLiteral("xdg-open"));
 
-    // Looked for in the program's own directory, the current directory, then PATH.
+    // Looked for in the current directory, the program's own directory, then PATH.
     void startDetached(const QString& program, const QStringList& arguments) override;
     // A runnable program is started; an existing file or folder, or a URL, goes
     // to the opener.

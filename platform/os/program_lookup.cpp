@@ -33,12 +33,7 @@ bool isExecutableFile(const QString& path)
 
 QStringList pathDirectories()
 {
-    const QString path = qEnvironmentVariable("PATH");
-    QStringList dirs;
-    for (const QString& dir : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        dirs.append(dir);
-    }
-    return dirs;
+    return qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -49,18 +44,14 @@ QString findProgram(const QString& name, const QStringList& dirs)
         return {};
     }
     const QStringList names = candidateNames(name);
-    if (name.contains(QLatin1Char('/'))) {
-        const QDir base(dirs.isEmpty() ? QDir::currentPath() : dirs.first());
-        for (const QString& candidate : names) {
-            const QString path = base.absoluteFilePath(candidate);
-            if (isExecutableFile(path)) {
-                return QDir::cleanPath(path);
-            }
-        }
-        return {};
-    }
     QStringList places = dirs;
-    places.append(pathDirectories());
+    if (name.contains(QLatin1Char('/'))) {
+        if (places.isEmpty() || QDir::isAbsolutePath(name)) {
+            places = {QDir::currentPath()};
+        }
+    } else {
+        places.append(pathDirectories());
+    }
     for (const QString& dir : std::as_const(places)) {
         if (dir.isEmpty()) {
             continue;

@@ -9,9 +9,9 @@
 namespace tavro::os {
 
 // The absolute path of the executable file a program name stands for, or empty.
-// A name with a slash is a path (a relative one taken from the first of dirs, or
-// the current directory); a bare name is looked for in dirs, in order, then in
-// PATH. In each place the name is tried as given, then without ".exe" (any case),
+// A name with a slash is a path (a relative one taken from each of dirs in turn,
+// or from the current directory); a bare name is looked for in dirs, in order,
+// then in PATH. In each place the name is tried as given, then without ".exe" (any case),
 // then without it in lower case.
 QString findProgram(const QString& name, const QStringList& dirs);
 

@@ -125,6 +125,7 @@ TEST_F(ScriptDirTest, FindProgramTriesTheNameWithoutExeInEachPlace)
         {"later folder", "scale.exe", {bin, other}, otherScale},
         {"bare name", "scale", {other}, otherScale},
         {"relative path from the first folder", "other/scale.exe", {dir.path()}, otherScale},
+        {"relative path from a later folder", "./scale.exe", {bin, other}, otherScale},
         {"absolute path", otherScale + ".exe", {}, otherScale},
         {"file that is not executable", "notes.exe", {bin}, QString()},
         {"PATH searched last", "sh", {bin}, QStringLiteral("/bin/sh")},
