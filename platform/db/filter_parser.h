@@ -27,6 +27,17 @@ using FieldResolver = std::function<std::optional<FieldDef>(const QString&)>;
 // parenthesis, unterminated literal, ...). An empty or blank text gives an empty sql.
 FilterCondition parseFilter(const QString& text, const FieldResolver& resolveField);
 
+struct FilterOptions
+{
+    // A quoted literal ending in '*' compared with = or <> to a string field
+    // matches at the start ("CODE = 'AB*'"), as the filter dialog's partial
+    // matching wants. Off by default, so that every literal is exact.
+    bool prefixWildcard = false;
+};
+
+FilterCondition parseFilter(const QString& text, const FieldResolver& resolveField,
+                            const FilterOptions& options);
+
 // A typed value as a filter literal that parseFilter reads back as that value:
 // strings quoted with embedded quotes doubled, numbers in C locale, dates ISO.
 QString QuotedFilterValue(const QVariant& value);

@@ -15,10 +15,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDataSource;
 class TtbSession;
+
+namespace tavro::db::engine {
+class Statement;
+}
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
 
@@ -136,13 +141,50 @@ private:
     const QVariant& cell(const TField& field) const;
     void storeCell(TField& field, QVariant value);
 
+    // Set-up and fields (tbtable.cpp).
+    void bindFields();
+    void calculateFields();
+    void checkActive(const char* operation) const;
+    void checkWritable(const char* operation) const;
+    void checkBrowseMode();
+    void saveForCancel();
+    void releaseLock();
+
+    // Master/detail.
     void attachDataSource(TDataSource* source);
     void detachDataSource(TDataSource* source);
     void masterChanged();
+    bool linked() const;
+    bool masterHasRow() const;
+    QVariantList masterValues() const;
+    void relink();
+    void refreshLink();
+    void syncWithMaster() const;
     void notifyData();
     void notifyState();
-    void checkBrowseMode();
-    void syncWithMaster() const;
+
+    // Cursor (tbtable_cursor.cpp).
+    std::optional<tavro::db::IndexDef> resolveIndex(const QString& indexName,
+                                                    const QString& indexFieldNames) const;
+    void applyIndex(const std::optional<tavro::db::IndexDef>& index);
+    void applyFilter(const QString& text);
+    void rebuildWhere();
+    QString keyPrefixTuple(int count) const;
+    QString whereWith(const QString& extra) const;
+    int bindWhere(tavro::db::engine::Statement& statement) const;
+    tavro::db::engine::Statement& query(int kind);
+    tavro::db::engine::Statement& keyQuery(bool nearest, int count);
+    QVariantList keyValues(const QVariantList& values, const char* operation) const;
+    QVariantList currentKey() const;
+    void loadRow(const tavro::db::engine::Statement& statement);
+    void setNoRow();
+    bool runRowQuery(tavro::db::engine::Statement& statement, int firstParam,
+                     const QVariantList& extra, const char* what);
+    bool readRowById(qint64 rowId, bool inView);
+    void doFirst();
+    void doLast();
+    void moveAfterRemoval();
+    void keepPosition();
 
     QString m_databaseName = QStringLiteral("Tavro");
     QString m_tableName;

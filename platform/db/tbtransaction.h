@@ -23,5 +23,6 @@ public:
 
 private:
     TtbSession& m_session;
+    int m_level = 0;
     bool m_active = true;
 };
