@@ -9,7 +9,9 @@
 #include "platform/db/record_locks.h"
 
 #include <QHash>
+#include <QDate>
 #include <QRegularExpression>
+#include <QTime>
 
 #include <sqlite3.h>
 

@@ -703,3 +703,8 @@ void TtbTable::syncWithMaster() const
     d->masterDirty = false;
     const_cast<TtbTable*>(this)->doFirst();
 }
+
+TDataSource* TtbTable::MasterSource() const
+{
+    return m_masterSource;
+}

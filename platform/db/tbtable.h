@@ -106,7 +106,7 @@ public:
 
     // --- master/detail: MasterFields are the master's fields, matched in order to
     // the leading fields of this table's current index.
-    TDataSource* MasterSource() const { return m_masterSource; }
+    TDataSource* MasterSource() const;
     void setMasterSource(TDataSource* source);
     QString MasterFields() const { return m_masterFields; }
     void setMasterFields(const QString& fields);

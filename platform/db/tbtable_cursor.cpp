@@ -7,6 +7,7 @@
 #include "platform/db/field_values_p.h"
 #include "platform/db/filter_parser.h"
 #include "platform/db/tbtable_p.h"
+#include "platform/db/tdatasource.h"
 
 using namespace tavro::db;
 
@@ -240,7 +241,7 @@ engine::Statement& TtbTable::keyQuery(bool nearest, int count)
     auto& cache = nearest ? d->nearestQueries : d->findQueries;
     auto it = cache.find(count);
     if (it != cache.end())
-        return *it.value();
+        return *it->second;
     QString condition;
     if (nearest) {
         condition = keyPrefixTuple(count) + QStringLiteral(" >= (") + placeholders(count) + QLatin1Char(')');
@@ -253,7 +254,7 @@ engine::Statement& TtbTable::keyQuery(bool nearest, int count)
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable)
                         + whereWith(condition) + QStringLiteral(" ORDER BY ") + d->orderAsc
                         + QStringLiteral(" LIMIT 1");
-    return *cache.insert(count, d->connection->prepare(sql)).value();
+    return *cache.emplace(count, d->connection->prepare(sql)).first->second;
 }
 
 void TtbTable::applyFilter(const QString& text)

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -57,8 +58,8 @@ struct TtbTable::Impl
     std::vector<TField*> boundFields;          // in column order: stored, then calculated
 
     std::array<std::unique_ptr<tavro::db::engine::Statement>, QueryCount> queries;
-    QHash<int, std::unique_ptr<tavro::db::engine::Statement>> findQueries;    // by key length
-    QHash<int, std::unique_ptr<tavro::db::engine::Statement>> nearestQueries; // by key length
+    std::map<int, std::unique_ptr<tavro::db::engine::Statement>> findQueries;    // by key length
+    std::map<int, std::unique_ptr<tavro::db::engine::Statement>> nearestQueries; // by key length
     std::unique_ptr<tavro::db::engine::Statement> updateQuery;
     std::vector<int> updateColumns;
 
