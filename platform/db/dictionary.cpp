@@ -56,8 +56,7 @@ IndexDef key(const char* fieldList, Uniqueness uniqueness)
 
 IndexDef named(const char* name, const char* fieldList, Uniqueness uniqueness)
 {
-    return {QString::fromLatin1(name),
-            QString::fromLatin1(fieldList).split(QLatin1Char(';')),
+    return {QString::fromLatin1(name), QString::fromLatin1(fieldList).split(QLatin1Char(';')),
             uniqueness == Unique};
 }
 

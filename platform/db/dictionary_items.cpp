@@ -63,8 +63,7 @@ TableDef krinstor()
                  {str(20, {"CODE"}), str(5, {"NUM"}), flt({"ONHAND", "RESERVE", "SAL_ACCT"}),
                   str(5, {"SAL_DEPT"}), flt({"INV_ACCT"}), str(5, {"INV_DEPT", "COGS_DEPT"}),
                   flt({"OLD_ORD", "VARI"}), str(1, {"FLAG"}), flt({"PO"}), str(1, {"CHANGED"}),
-                  flt({"REORD_LVL", "REORD_AMT"}), str(21, {"FUTURE"}),
-                  flt({"COGS_ACCT", "SOLD"})},
+                  flt({"REORD_LVL", "REORD_AMT"}), str(21, {"FUTURE"}), flt({"COGS_ACCT", "SOLD"})},
                  // One stock row per item and store.
                  {key("CODE;NUM", Unique)});
 }
@@ -96,8 +95,9 @@ TableDef krinnutr()
 TableDef krinnote()
 {
     return table("KRINNOTE",
-                 {str(20, {"IN_NOTE_CODE"}), str(1, {"IN_NOTE_PRINT"}), smallint({"IN_NOTE_NUM_LN"}),
-                  str(40, {"IN_NOTE_NOTES1..20"}), str(255, {"IN_NOTE_FUTURE"})},
+                 {str(20, {"IN_NOTE_CODE"}), str(1, {"IN_NOTE_PRINT"}),
+                  smallint({"IN_NOTE_NUM_LN"}), str(40, {"IN_NOTE_NOTES1..20"}),
+                  str(255, {"IN_NOTE_FUTURE"})},
                  {key("IN_NOTE_CODE")});
 }
 
@@ -131,29 +131,61 @@ TableDef krinhist()
 TableDef krarmain()
 {
     return table("KRARMAIN",
-                 {str(10, {"CODE"}), str(30, {"NAME", "ADD1", "ADD2"}), str(20, {"CITY"}),
-                  str(2, {"STATE"}), str(15, {"ZIP"}), smallint({"TERMS"}),
-                  str(20, {"TERMS_DESC", "TAX_ID"}), flt({"CREDIT"}),
-                  str(20, {"TELE1", "TELE2", "COUNTRY"}), str(1, {"TXBL"}), smallint({"LEVEL"}),
-                  date({"START_DATE"}), str(1, {"FLAG"}), str(40, {"FLAG_MESS1..3"}),
-                  str(5, {"SLSP"}), money({"OPEN_BAL"}), str(1, {"STATEMENT"}),
-                  flt({"NUM_OPEN", "SALES1..13", "NET1..13", "GROSS1..13"}), money({"CUR_AR"}),
-                  date({"LAST_PURCH"}), flt({"PERC1..13"}), smallint({"INT_RATE"}),
-                  str(10, {"TAX_AUTH", "TYPE"}), flt({"RENT_FEE"}), smallint({"VISITS"}),
-                  date({"LPD"}), str(25, {"CONTACT"}), str(5, {"CLASS"}), str(6, {"FUTURE"})},
+                 {str(10, {"CODE"}),
+                  str(30, {"NAME", "ADD1", "ADD2"}),
+                  str(20, {"CITY"}),
+                  str(2, {"STATE"}),
+                  str(15, {"ZIP"}),
+                  smallint({"TERMS"}),
+                  str(20, {"TERMS_DESC", "TAX_ID"}),
+                  flt({"CREDIT"}),
+                  str(20, {"TELE1", "TELE2", "COUNTRY"}),
+                  str(1, {"TXBL"}),
+                  smallint({"LEVEL"}),
+                  date({"START_DATE"}),
+                  str(1, {"FLAG"}),
+                  str(40, {"FLAG_MESS1..3"}),
+                  str(5, {"SLSP"}),
+                  money({"OPEN_BAL"}),
+                  str(1, {"STATEMENT"}),
+                  flt({"NUM_OPEN", "SALES1..13", "NET1..13", "GROSS1..13"}),
+                  money({"CUR_AR"}),
+                  date({"LAST_PURCH"}),
+                  flt({"PERC1..13"}),
+                  smallint({"INT_RATE"}),
+                  str(10, {"TAX_AUTH", "TYPE"}),
+                  flt({"RENT_FEE"}),
+                  smallint({"VISITS"}),
+                  date({"LPD"}),
+                  str(25, {"CONTACT"}),
+                  str(5, {"CLASS"}),
+                  str(6, {"FUTURE"})},
                  {key("CODE", Unique), named("0 - CODE", "CODE", Unique), key("NAME")});
 }
 
 TableDef krarinvs()
 {
     return table("KRARINVS",
-                 {flt({"INV_NUM"}), str(10, {"INV_OTH_NUM"}), flt({"INV_DISC_AMT", "INV_NON_DISC"}),
-                  smallint({"INV_TERMS"}), str(30, {"INV_DESC"}), date({"INV_DATE", "INV_DDATE"}),
-                  str(1, {"INV_TYPE"}), flt({"INV_ACCT_NUM"}), str(5, {"INV_ACCT_DEP"}),
-                  str(10, {"INV_CODE"}), str(1, {"INV_POSTED"}), flt({"INV_DBAL", "INV_NBAL"}),
-                  str(1, {"INV_PAID"}), flt({"CHECK_AMT", "INV_CHK_NUM", "CUR_PAID", "CUR_DISC"}),
-                  str(1, {"INV_INT"}), flt({"INV_TEMP"}), date({"INV_PDATE"}),
-                  smallint({"INV_CHK_ACCT"}), str(1, {"INV_EOM"}), str(5, {"INV_STORE"}),
+                 {flt({"INV_NUM"}),
+                  str(10, {"INV_OTH_NUM"}),
+                  flt({"INV_DISC_AMT", "INV_NON_DISC"}),
+                  smallint({"INV_TERMS"}),
+                  str(30, {"INV_DESC"}),
+                  date({"INV_DATE", "INV_DDATE"}),
+                  str(1, {"INV_TYPE"}),
+                  flt({"INV_ACCT_NUM"}),
+                  str(5, {"INV_ACCT_DEP"}),
+                  str(10, {"INV_CODE"}),
+                  str(1, {"INV_POSTED"}),
+                  flt({"INV_DBAL", "INV_NBAL"}),
+                  str(1, {"INV_PAID"}),
+                  flt({"CHECK_AMT", "INV_CHK_NUM", "CUR_PAID", "CUR_DISC"}),
+                  str(1, {"INV_INT"}),
+                  flt({"INV_TEMP"}),
+                  date({"INV_PDATE"}),
+                  smallint({"INV_CHK_ACCT"}),
+                  str(1, {"INV_EOM"}),
+                  str(5, {"INV_STORE"}),
                   str(30, {"INV_FUTURE"})},
                  // The customer code change walks a customer's invoices.
                  {key("INV_CODE"), key("INV_NUM")});
@@ -161,20 +193,19 @@ TableDef krarinvs()
 
 TableDef krarinfo()
 {
-    return table("KRARINFO",
-                 {str(10, {"INFO_CODE", "INFO_CUST"}), date({"NEXT_DATE", "LAST_DATE"}),
-                  str(30, {"INFO_FLD1", "INFO_FLD2", "INFO_FLD1S1..15"}), str(20, {"INFO_FLD2S1..7"}),
-                  str(30, {"QUESTIONS1..17"}), flt({"INFO_TOTAL"}), str(50, {"INFO_FUTURE"})},
-                 {key("INFO_CODE;INFO_CUST"),
-                  named("5 - INFO_CODE+INFO_CUST", "INFO_CODE;INFO_CUST")});
+    return table(
+        "KRARINFO",
+        {str(10, {"INFO_CODE", "INFO_CUST"}), date({"NEXT_DATE", "LAST_DATE"}),
+         str(30, {"INFO_FLD1", "INFO_FLD2", "INFO_FLD1S1..15"}), str(20, {"INFO_FLD2S1..7"}),
+         str(30, {"QUESTIONS1..17"}), flt({"INFO_TOTAL"}), str(50, {"INFO_FUTURE"})},
+        {key("INFO_CODE;INFO_CUST"), named("5 - INFO_CODE+INFO_CUST", "INFO_CODE;INFO_CUST")});
 }
 
 TableDef krarlong()
 {
-    return table("KRARLONG",
-                 {str(10, {"CODE"}), flt({"NUM", "ACCOUNT"}), str(5, {"DEPT"}),
-                  flt({"INT", "PMT", "ORG", "BAL"}), str(1, {"TYPE"}), str(20, {"ITEM"}),
-                  date({"LDATE", "SDATE"}), str(255, {"FUTURE"})});
+    return table("KRARLONG", {str(10, {"CODE"}), flt({"NUM", "ACCOUNT"}), str(5, {"DEPT"}),
+                              flt({"INT", "PMT", "ORG", "BAL"}), str(1, {"TYPE"}),
+                              str(20, {"ITEM"}), date({"LDATE", "SDATE"}), str(255, {"FUTURE"})});
 }
 
 // The customer form's pick lists and defaults carry the fields that form binds;
@@ -198,18 +229,17 @@ TableDef krartype()
 
 TableDef krarcont()
 {
-    return table("KRARCONT",
-                 {str(10, {"CODE"}), str(30, {"NAME"}), date({"BDATE", "CDATE"}),
-                  str(60, {"NOTES1..10"})},
-                 {named("0 - CODE", "CODE")});
+    return table(
+        "KRARCONT",
+        {str(10, {"CODE"}), str(30, {"NAME"}), date({"BDATE", "CDATE"}), str(60, {"NOTES1..10"})},
+        {named("0 - CODE", "CODE")});
 }
 
 TableDef krarcent()
 {
-    return table("KRARCENT",
-                 {smallint({"Def_Terms"}), str(1, {"Def_Txbl"}), str(10, {"Def_Tax"}),
-                  smallint({"Def_price"}), flt({"Def_credit"}), str(1, {"Def_stmt"}),
-                  smallint({"Def_int"}), str(5, {"Def_slsp"})});
+    return table("KRARCENT", {smallint({"Def_Terms"}), str(1, {"Def_Txbl"}), str(10, {"Def_Tax"}),
+                              smallint({"Def_price"}), flt({"Def_credit"}), str(1, {"Def_stmt"}),
+                              smallint({"Def_int"}), str(5, {"Def_slsp"})});
 }
 
 TableDef krmninfo()
@@ -275,7 +305,8 @@ QList<TableDef> itemTables()
         krinreci(),
         table("KRINCENT", {str(1, {"DEF"}), flt({"DEF_MAX"})}, {named("0 - DEF", "DEF")}),
         krinnutr(),
-        table("KRINDETL", {str(20, {"DETL_CODE"}), flt({"DETL_INFO1..15"}), str(100, {"DETL_FUTR"})},
+        table("KRINDETL",
+              {str(20, {"DETL_CODE"}), flt({"DETL_INFO1..15"}), str(100, {"DETL_FUTR"})},
               {key("DETL_CODE")}),
         krinnote(),
         krincros(),
@@ -313,10 +344,9 @@ QList<TableDef> itemTables()
         table("KRKDHEAD",
               {flt({"HD_TRAN"}), str(1, {"HD_STATUS"}), str(5, {"HD_STAT"}),
                time({"HD_START", "HD_END"}), str(1, {"HD_TYPE"}), str(255, {"HD_FUTURE"})}),
-        table("KRKDBODY",
-              {flt({"BD_TRAN", "BD_REF"}), str(20, {"BD_ITEM_CODE"}), str(35, {"BD_DESC"}),
-               str(5, {"BD_CAT", "BD_CLASS"}), str(1, {"BD_TYPE"}), flt({"BD_QUAN"}),
-               str(1, {"BD_STATUS"})}),
+        table("KRKDBODY", {flt({"BD_TRAN", "BD_REF"}), str(20, {"BD_ITEM_CODE"}),
+                           str(35, {"BD_DESC"}), str(5, {"BD_CAT", "BD_CLASS"}),
+                           str(1, {"BD_TYPE"}), flt({"BD_QUAN"}), str(1, {"BD_STATUS"})}),
         krcritem(),
         krcrhist(),
     };

@@ -54,7 +54,8 @@ TEST_F(DemoFiles, CsvRowsCarryTypedValuesAndSkipEmptyOnes)
     ASSERT_EQ(table.rows.size(), 2);
     const DemoRow& coffee = table.rows.at(0);
     EXPECT_EQ(coffee.line, 4);
-    EXPECT_EQ(valueOf(coffee, QStringLiteral("DESC")).toString(), QStringLiteral("Coffee, \"House\""));
+    EXPECT_EQ(valueOf(coffee, QStringLiteral("DESC")).toString(),
+              QStringLiteral("Coffee, \"House\""));
     EXPECT_DOUBLE_EQ(valueOf(coffee, QStringLiteral("PRICE_LVLS1")).toDouble(), 1.95);
     EXPECT_EQ(valueOf(coffee, QStringLiteral("PRICE_MUL")).typeId(), QMetaType::Int);
     EXPECT_EQ(valueOf(coffee, QStringLiteral("SALE_SDATE")).toDate(), QDate(2024, 5, 1));
@@ -65,17 +66,17 @@ TEST_F(DemoFiles, CsvRowsCarryTypedValuesAndSkipEmptyOnes)
 
 TEST_F(DemoFiles, IniSectionsAreRecords)
 {
-    const QString path = write(QStringLiteral("KRCSSTAT.ini"),
-                               "; stations\n"
-                               "[1]\n"
-                               "CODE = 1\n"
-                               "tn_code1 = CS\n"
-                               "DESC = Front = Register\n"
-                               "[2]\n"
-                               "CODE = 2\n");
+    const QString path = write(QStringLiteral("KRCSSTAT.ini"), "; stations\n"
+                                                               "[1]\n"
+                                                               "CODE = 1\n"
+                                                               "tn_code1 = CS\n"
+                                                               "DESC = Front = Register\n"
+                                                               "[2]\n"
+                                                               "CODE = 2\n");
     const DemoTable table = readDemoFile(path);
     ASSERT_EQ(table.rows.size(), 2);
-    EXPECT_EQ(valueOf(table.rows.at(0), QStringLiteral("TN_CODE1")).toString(), QStringLiteral("CS"));
+    EXPECT_EQ(valueOf(table.rows.at(0), QStringLiteral("TN_CODE1")).toString(),
+              QStringLiteral("CS"));
     EXPECT_EQ(valueOf(table.rows.at(0), QStringLiteral("DESC")).toString(),
               QStringLiteral("Front = Register"));
     EXPECT_EQ(table.rows.at(1).line, 6);
@@ -90,17 +91,23 @@ struct BadFile
 };
 
 const BadFile badFiles[] = {
-    {"unknown field", "KRINMAIN.csv", "CODE,PRICE\nA,1\n", "KRINMAIN.csv:1: the table KRINMAIN has no field PRICE"},
-    {"too long", "KRCSOPER.csv", "CODE\nABCDEF\n", "KRCSOPER.csv:2: \"ABCDEF\" is longer than the 5 characters of CODE"},
-    {"not a number", "KRINMAIN.csv", "CODE,ONHAND\nA,lots\n", "\"lots\" is not a number for ONHAND"},
-    {"small integer range", "KRCSOPER.csv", "CODE,SECURITY\nA,40000\n", "not a small integer for SECURITY"},
-    {"bad date", "KRARMAIN.csv", "CODE,START_DATE\nA,01/15/2024\n", "not a date (yyyy-MM-dd) for START_DATE"},
+    {"unknown field", "KRINMAIN.csv", "CODE,PRICE\nA,1\n",
+     "KRINMAIN.csv:1: the table KRINMAIN has no field PRICE"},
+    {"too long", "KRCSOPER.csv", "CODE\nABCDEF\n",
+     "KRCSOPER.csv:2: \"ABCDEF\" is longer than the 5 characters of CODE"},
+    {"not a number", "KRINMAIN.csv", "CODE,ONHAND\nA,lots\n",
+     "\"lots\" is not a number for ONHAND"},
+    {"small integer range", "KRCSOPER.csv", "CODE,SECURITY\nA,40000\n",
+     "not a small integer for SECURITY"},
+    {"bad date", "KRARMAIN.csv", "CODE,START_DATE\nA,01/15/2024\n",
+     "not a date (yyyy-MM-dd) for START_DATE"},
     {"bad time", "KRTCMAIN.csv", "OPER,IN\nA,9 o'clock\n", "not a time (HH:mm:ss) for IN"},
     {"value count", "KRCSOPER.csv", "CODE,PASS\nA\n", "KRCSOPER.csv:2: 1 values for 2 fields"},
     {"open quote", "KRCSOPER.csv", "CODE\n\"A\n", "a quoted value is not closed"},
     {"column twice", "KRCSOPER.csv", "CODE,code\n", "the field CODE is given twice"},
     {"no header", "KRCSOPER.csv", "# nothing\n", "no header row"},
-    {"ini field twice", "KRMNINFO.ini", "[c]\nNAME = A\nname = B\n", "KRMNINFO.ini:3: the field NAME is given twice"},
+    {"ini field twice", "KRMNINFO.ini", "[c]\nNAME = A\nname = B\n",
+     "KRMNINFO.ini:3: the field NAME is given twice"},
     {"ini value before record", "KRMNINFO.ini", "NAME = A\n", "a value before the first [record]"},
     {"ini line without equals", "KRMNINFO.ini", "[c]\nNAME\n", "expected FIELD = value"},
     {"unknown table", "KRNOSUCH.csv", "CODE\n", "the store has no table KRNOSUCH"},
@@ -152,7 +159,8 @@ TEST_F(DemoFiles, DirectoryWithoutTableFilesIsRefused)
 // The shipped data must load, and hold what a first sale needs.
 TEST(ShippedDemoData, ReadsAndHoldsWhatASaleNeeds)
 {
-    const QString source = qEnvironmentVariable("TAVRO_SOURCE_DIR", QStringLiteral(TAVRO_TEST_SOURCE_DIR));
+    const QString source
+        = qEnvironmentVariable("TAVRO_SOURCE_DIR", QStringLiteral(TAVRO_TEST_SOURCE_DIR));
     const QList<DemoTable> tables = readDemoData(QDir(source).filePath(QStringLiteral("demo")));
     auto rowsOf = [&](const char* name) -> QList<DemoRow> {
         for (const DemoTable& table : tables) {
@@ -167,7 +175,8 @@ TEST(ShippedDemoData, ReadsAndHoldsWhatASaleNeeds)
         EXPECT_FALSE(rowsOf(name).isEmpty());
     }
     ASSERT_EQ(rowsOf("KRMNINFO").size(), 1);
-    EXPECT_DOUBLE_EQ(valueOf(rowsOf("KRMNINFO").first(), QStringLiteral("NEXT_CSTRAN")).toDouble(), 1);
+    EXPECT_DOUBLE_EQ(valueOf(rowsOf("KRMNINFO").first(), QStringLiteral("NEXT_CSTRAN")).toDouble(),
+                     1);
 
     // Every item is sellable at the stations' store: a plain price and a store row.
     QStringList stores;
@@ -191,9 +200,10 @@ TEST(ShippedDemoData, ReadsAndHoldsWhatASaleNeeds)
     QSet<QString> codes;
     for (const DemoRow& row : rowsOf("KRMNMENU"))
         codes.insert(valueOf(row, QStringLiteral("FUNC")).toString());
-    const QStringList dispatched = QStringLiteral(
-        "AN AT CO CD LI LO NS PA PO RP TI TO XT ZT IL FC GC SO CQ FU FO VO MC HI RS DS DI FX HL "
-        "DL VE DC LP PE CC QU PS PL TA").split(QLatin1Char(' '));
+    const QStringList dispatched = QStringLiteral("AN AT CO CD LI LO NS PA PO RP TI TO XT ZT IL FC "
+                                                  "GC SO CQ FU FO VO MC HI RS DS DI FX HL "
+                                                  "DL VE DC LP PE CC QU PS PL TA")
+                                       .split(QLatin1Char(' '));
     for (const QString& code : dispatched)
         EXPECT_TRUE(codes.contains(code)) << code.toStdString();
 }

@@ -79,8 +79,8 @@ const db::FieldDef& fieldOf(const db::TableDef& table, const QString& name, cons
 {
     const db::FieldDef* field = table.field(name);
     if (!field)
-        throw EDemoDataError(where + QStringLiteral("the table %1 has no field %2")
-                                         .arg(table.name, name));
+        throw EDemoDataError(
+            where + QStringLiteral("the table %1 has no field %2").arg(table.name, name));
     return *field;
 }
 
@@ -88,7 +88,8 @@ void addValue(DemoRow& row, const db::FieldDef& field, const QString& text, cons
 {
     for (const DemoValue& value : row.values) {
         if (value.field == &field)
-            throw EDemoDataError(where + QStringLiteral("the field %1 is given twice").arg(field.name));
+            throw EDemoDataError(where
+                                 + QStringLiteral("the field %1 is given twice").arg(field.name));
     }
     if (text.isEmpty())
         return; // the field keeps the empty value of its type
@@ -115,17 +116,17 @@ QList<DemoRow> readCsv(const db::TableDef& table, const QString& path)
             for (const QString& name : values) {
                 const db::FieldDef* field = &fieldOf(table, name, where);
                 if (columns.contains(field))
-                    throw EDemoDataError(where + QStringLiteral("the field %1 is given twice")
-                                                     .arg(field->name));
+                    throw EDemoDataError(
+                        where + QStringLiteral("the field %1 is given twice").arg(field->name));
                 columns.append(field);
             }
             haveHeader = true;
             continue;
         }
         if (values.size() != columns.size())
-            throw EDemoDataError(where + QStringLiteral("%1 values for %2 fields")
-                                             .arg(values.size())
-                                             .arg(columns.size()));
+            throw EDemoDataError(
+                where
+                + QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(columns.size()));
         DemoRow row;
         row.line = i + 1;
         for (qsizetype c = 0; c < columns.size(); ++c)
@@ -183,7 +184,8 @@ QVariant convertDemoValue(const db::FieldDef& field, const QString& text)
         bool ok = false;
         const double value = text.toDouble(&ok);
         if (!ok)
-            throw EDemoDataError(QStringLiteral("\"%1\" is not a number for %2").arg(text, field.name));
+            throw EDemoDataError(
+                QStringLiteral("\"%1\" is not a number for %2").arg(text, field.name));
         return value;
     }
     case db::FieldType::SmallInt: {
@@ -238,8 +240,8 @@ QList<DemoTable> readDemoData(const QString& dir)
 {
     const QDir directory(dir);
     if (!directory.exists())
-        throw EDemoDataError(
-            QStringLiteral("The demo data directory %1 does not exist").arg(QDir::toNativeSeparators(dir)));
+        throw EDemoDataError(QStringLiteral("The demo data directory %1 does not exist")
+                                 .arg(QDir::toNativeSeparators(dir)));
     // Table files are KR plus six letters; README, Tillbrook.ini and the rest are not data.
     static const QRegularExpression tableFile(QStringLiteral("^KR[A-Z]{6}\\.(csv|ini)$"),
                                               QRegularExpression::CaseInsensitiveOption);

@@ -28,7 +28,7 @@ struct DemoValue
 
 struct DemoRow
 {
-    int line = 0; // where the row starts in its file
+    int line = 0;            // where the row starts in its file
     QList<DemoValue> values; // only the fields given
 };
 
