@@ -7,7 +7,6 @@
 #include "platform/db/dictionary.h"
 #include "platform/db/store.h"
 #include "platform/db/tbtable.h"
-#include "platform/db/tdatasource.h"
 #include "platform/os/registry.h"
 #include "tools/tavrostore/demo_data.h"
 

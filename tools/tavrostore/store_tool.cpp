@@ -5,7 +5,6 @@
 #include "platform/db/store.h"
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtable.h"
-#include "platform/db/tdatasource.h"
 #include "platform/db/tbtransaction.h"
 #include "platform/os/registry.h"
 
