@@ -15,9 +15,9 @@ public:
 
     constexpr Currency() = default;
     // Whole amounts convert exactly.
-    template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr Currency(T units) : m_raw(checkedUnits(static_cast<qint64>(units)))
+    template<std::integral T>
+    requires(!std::same_as<T, bool>) constexpr Currency(T units)
+        : m_raw(checkedUnits(static_cast<qint64>(units)))
     {}
     // The double's 15-digit decimal text rounded half to even to four decimals,
     // so 0.1 is exactly 0.1000; throws EOverflow beyond the range.

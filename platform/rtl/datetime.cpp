@@ -10,16 +10,19 @@
 namespace {
 
 const char* const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kLongDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kLongMonths[] = {"January", "February", "March", "April", "May", "June",
-                                   "July", "August", "September", "October", "November",
-                                   "December"};
+const char* const kLongDays[]
+    = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kShortMonths[]
+    = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kLongMonths[]
+    = {"January", "February", "March",     "April",   "May",      "June",
+       "July",    "August",   "September", "October", "November", "December"};
 const QString kLongDateFormat = QStringLiteral("dddd, mmmm d, yyyy");
 
-QString two(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+QString two(int v)
+{
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
 
 int countRun(const QString& s, int i, QChar lower)
 {
@@ -175,7 +178,8 @@ void render(QString& out, const QString& picture, const QDate& date, const QTime
             continue;
         case 't':
             if (depth < 2)
-                render(out, run >= 2 ? fs.longTimeFormat : fs.shortTimeFormat, date, time, depth + 1);
+                render(out, run >= 2 ? fs.longTimeFormat : fs.shortTimeFormat, date, time,
+                       depth + 1);
             i += std::min(run, 2);
             afterHour = false;
             continue;
@@ -328,8 +332,10 @@ bool TryStrToTime(const QString& text, QTime& time)
     QString t = text.trimmed();
     int ampm = 0; // 1 am, 2 pm
     const QString upper = t.toUpper();
-    for (const auto& [suffix, kind] : {std::pair{QStringLiteral("AM"), 1}, {QStringLiteral("PM"), 2},
-                                       {QStringLiteral("A"), 1}, {QStringLiteral("P"), 2}}) {
+    for (const auto& [suffix, kind] : {std::pair{QStringLiteral("AM"), 1},
+                                       {QStringLiteral("PM"), 2},
+                                       {QStringLiteral("A"), 1},
+                                       {QStringLiteral("P"), 2}}) {
         if (upper.endsWith(suffix)) {
             ampm = kind;
             t = t.left(t.size() - suffix.size()).trimmed();
@@ -387,8 +393,9 @@ QDateTime StrToDateTime(const QString& text)
     const int blank = t.indexOf(QLatin1Char(' '));
     QDate d;
     QTime tm(0, 0);
-    const bool ok = blank < 0 ? TryStrToDate(t, d)
-                              : TryStrToDate(t.left(blank), d) && TryStrToTime(t.mid(blank + 1), tm);
+    const bool ok = blank < 0
+                        ? TryStrToDate(t, d)
+                        : TryStrToDate(t.left(blank), d) && TryStrToTime(t.mid(blank + 1), tm);
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
     return QDateTime(d, tm);
@@ -426,15 +433,51 @@ QTime EncodeTime(Word hour, Word minute, Word second, Word msec)
     return t;
 }
 
-int YearOf(const QDate& date) { return date.year(); }
-int MonthOf(const QDate& date) { return date.month(); }
-int DayOf(const QDate& date) { return date.day(); }
-int DayOfWeek(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
-int HourOf(const QTime& time) { return time.hour(); }
-int MinuteOf(const QTime& time) { return time.minute(); }
-int SecondOf(const QTime& time) { return time.second(); }
-bool IsLeapYear(Word year) { return QDate::isLeapYear(year); }
-int DaysInMonth(const QDate& date) { return date.daysInMonth(); }
-QDate IncDay(const QDate& date, int days) { return date.addDays(days); }
-QDate IncMonth(const QDate& date, int months) { return date.addMonths(months); }
-int DaysBetween(const QDate& a, const QDate& b) { return static_cast<int>(std::abs(a.daysTo(b))); }
+int YearOf(const QDate& date)
+{
+    return date.year();
+}
+int MonthOf(const QDate& date)
+{
+    return date.month();
+}
+int DayOf(const QDate& date)
+{
+    return date.day();
+}
+int DayOfWeek(const QDate& date)
+{
+    return date.dayOfWeek() % 7 + 1;
+}
+int HourOf(const QTime& time)
+{
+    return time.hour();
+}
+int MinuteOf(const QTime& time)
+{
+    return time.minute();
+}
+int SecondOf(const QTime& time)
+{
+    return time.second();
+}
+bool IsLeapYear(Word year)
+{
+    return QDate::isLeapYear(year);
+}
+int DaysInMonth(const QDate& date)
+{
+    return date.daysInMonth();
+}
+QDate IncDay(const QDate& date, int days)
+{
+    return date.addDays(days);
+}
+QDate IncMonth(const QDate& date, int months)
+{
+    return date.addMonths(months);
+}
+int DaysBetween(const QDate& a, const QDate& b)
+{
+    return static_cast<int>(std::abs(a.daysTo(b)));
+}

@@ -180,7 +180,8 @@ QString fixedText(const Decimal& d, int decimals, const tavro::rtl::FormatSettin
     frac.reserve(decimals);
     for (int i = 0; i < decimals; ++i) {
         const int idx = d.exponent + i;
-        frac += QLatin1Char(idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[idx] : '0');
+        frac += QLatin1Char(idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[idx]
+                                                                                : '0');
     }
     return whole + fs.decimalSeparator + frac;
 }
@@ -211,7 +212,8 @@ QString moneyText(Decimal d, int decimals, const tavro::rtl::FormatSettings& fs)
     const QString& symbol = fs.currencyString;
 
     if (form.signPosition == tavro::rtl::SignPosition::Parentheses) {
-        const QString gap = form.separatedBySpace && !symbol.isEmpty() ? QStringLiteral(" ") : QString();
+        const QString gap
+            = form.separatedBySpace && !symbol.isEmpty() ? QStringLiteral(" ") : QString();
         const QString inner = form.symbolPrecedes ? symbol + gap + value : value + gap + symbol;
         return d.negative ? QLatin1Char('(') + inner + QLatin1Char(')') : inner;
     }
@@ -266,9 +268,15 @@ QString moneyText(Decimal d, int decimals, const tavro::rtl::FormatSettings& fs)
     QString out;
     for (int i = 0; i < order.size(); ++i) {
         switch (order[i].unicode()) {
-        case 'V': out += value; break;
-        case 'S': out += symbol; break;
-        case 'G': out += form.sign; break;
+        case 'V':
+            out += value;
+            break;
+        case 'S':
+            out += symbol;
+            break;
+        case 'G':
+            out += form.sign;
+            break;
         }
         if (i == blankAfter)
             out += QLatin1Char(' ');
@@ -317,7 +325,8 @@ bool toScaled(const Decimal& d, int scale, qint64& out)
         v = v * 10 + (i < static_cast<int>(d.digits.size()) ? d.digits[i] - '0' : 0);
     if (keep >= 0 && keep < static_cast<int>(d.digits.size())) {
         const char next = d.digits[keep];
-        const bool restNonZero = keep + 1 < static_cast<int>(d.digits.size()); // digits hold no trailing zeros
+        const bool restNonZero
+            = keep + 1 < static_cast<int>(d.digits.size()); // digits hold no trailing zeros
         if (next > '5' || (next == '5' && (restNonZero || (v & 1))))
             ++v;
     }

@@ -51,7 +51,10 @@ QString zeroPadded(QString digits, int precision)
 class Parser
 {
 public:
-    Parser(const QString& format, std::span<const FormatArg> args) : m_format(format), m_args(args) {}
+    Parser(const QString& format, std::span<const FormatArg> args)
+        : m_format(format)
+        , m_args(args)
+    {}
 
     QString run()
     {
@@ -300,7 +303,8 @@ Picture parsePicture(const QString& section)
             p.thousands = true;
             continue;
         } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && p.hasDigits && !p.scientific
-                   && i + 1 < n && (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
+                   && i + 1 < n
+                   && (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
             p.scientific = true;
             p.expLower = c == QLatin1Char('e');
             p.expPlus = section[i + 1] == QLatin1Char('+');
@@ -328,7 +332,8 @@ QString renderPicture(const Picture& p, detail::Decimal d, const tavro::rtl::For
         detail::roundToSignificant(d, 1 + p.fracMax);
         const int exp = d.isZero() ? 0 : d.exponent - 1;
         d.exponent = d.isZero() ? 0 : 1;
-        QString frac = detail::fixedText(d, p.fracMax, fs, false).mid(1 + fs.decimalSeparator.size());
+        QString frac
+            = detail::fixedText(d, p.fracMax, fs, false).mid(1 + fs.decimalSeparator.size());
         while (frac.size() > p.fracZeros && frac.endsWith(QLatin1Char('0')))
             frac.chop(1);
         number = detail::fixedText(d, 0, fs, false);

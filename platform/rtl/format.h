@@ -17,19 +17,39 @@ class FormatArg
 public:
     enum class Kind { String, Int32, Int64, Double, Money };
 
-    FormatArg(const QString& s) : m_kind(Kind::String), m_string(s) {}
-    FormatArg(const char* s) : m_kind(Kind::String), m_string(QString::fromUtf8(s)) {}
-    FormatArg(QChar c) : m_kind(Kind::String), m_string(c) {}
-    FormatArg(char c) : m_kind(Kind::String), m_string(QChar::fromLatin1(c)) {}
-    template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T v)
+    FormatArg(const QString& s)
+        : m_kind(Kind::String)
+        , m_string(s)
+    {}
+    FormatArg(const char* s)
+        : m_kind(Kind::String)
+        , m_string(QString::fromUtf8(s))
+    {}
+    FormatArg(QChar c)
+        : m_kind(Kind::String)
+        , m_string(c)
+    {}
+    FormatArg(char c)
+        : m_kind(Kind::String)
+        , m_string(QChar::fromLatin1(c))
+    {}
+    template<std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T v)
         : m_kind(sizeof(T) <= 4 && std::is_signed_v<T> ? Kind::Int32 : Kind::Int64)
         , m_int(static_cast<qint64>(v))
     {}
-    FormatArg(double v) : m_kind(Kind::Double), m_double(v) {}
-    FormatArg(float v) : m_kind(Kind::Double), m_double(v) {}
-    FormatArg(Currency v) : m_kind(Kind::Money), m_money(v) {}
+    FormatArg(double v)
+        : m_kind(Kind::Double)
+        , m_double(v)
+    {}
+    FormatArg(float v)
+        : m_kind(Kind::Double)
+        , m_double(v)
+    {}
+    FormatArg(Currency v)
+        : m_kind(Kind::Money)
+        , m_money(v)
+    {}
     FormatArg(bool) = delete; // a Boolean has no format; say which text is meant
 
     Kind kind() const { return m_kind; }
@@ -55,8 +75,7 @@ private:
 // A bad format or argument throws EConvertError.
 QString FormatList(const QString& format, std::span<const FormatArg> args);
 
-template <typename... Args>
-QString Format(const QString& format, const Args&... args)
+template<typename... Args> QString Format(const QString& format, const Args&... args)
 {
     const std::array<FormatArg, sizeof...(Args)> list{FormatArg(args)...};
     return FormatList(format, list);

@@ -25,7 +25,10 @@ FormatSettings readLocale()
     return lc ? settingsFromLocaleConv(*lc) : FormatSettings{};
 }
 
-bool specified(char c) { return c != CHAR_MAX; }
+bool specified(char c)
+{
+    return c != CHAR_MAX;
+}
 
 } // namespace
 

@@ -12,19 +12,19 @@ namespace tavro::rtl {
 // Where a sign goes relative to the amount and the currency symbol, as the C
 // library describes it (n_sign_posn / p_sign_posn).
 enum class SignPosition {
-    Parentheses = 0,    // ($4.50)
-    BeforeAll = 1,      // -$4.50
-    AfterAll = 2,       // $4.50-
-    BeforeSymbol = 3,   // -$4.50 (sign right before the symbol)
-    AfterSymbol = 4,    // $-4.50
+    Parentheses = 0,  // ($4.50)
+    BeforeAll = 1,    // -$4.50
+    AfterAll = 2,     // $4.50-
+    BeforeSymbol = 3, // -$4.50 (sign right before the symbol)
+    AfterSymbol = 4,  // $-4.50
 };
 
 struct MoneyForm
 {
     bool symbolPrecedes = true;
-    int separatedBySpace = 0;       // 0, 1 or 2 as in the C library
+    int separatedBySpace = 0; // 0, 1 or 2 as in the C library
     SignPosition signPosition = SignPosition::BeforeAll;
-    QString sign;                   // the sign text for this form ("-" or "")
+    QString sign; // the sign text for this form ("-" or "")
 };
 
 struct FormatSettings

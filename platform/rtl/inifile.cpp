@@ -30,9 +30,10 @@ QString unquoted(const QString& value)
 void checkName(const QString& name, const QString& what, bool isKey)
 {
     const bool bad = name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'))
-                     || (isKey && (name.contains(QLatin1Char('=')) || Trim(name).isEmpty()
-                                   || Trim(name).startsWith(QLatin1Char(';'))
-                                   || Trim(name).startsWith(QLatin1Char('['))))
+                     || (isKey
+                         && (name.contains(QLatin1Char('=')) || Trim(name).isEmpty()
+                             || Trim(name).startsWith(QLatin1Char(';'))
+                             || Trim(name).startsWith(QLatin1Char('['))))
                      || (!isKey && name.contains(QLatin1Char(']')));
     if (bad)
         throw Exception(QStringLiteral("Invalid ini %1 name '%2'").arg(what, name));
@@ -40,7 +41,9 @@ void checkName(const QString& name, const QString& what, bool isKey)
 
 } // namespace
 
-TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+TIniFile::TIniFile(QString fileName)
+    : m_fileName(std::move(fileName))
+{}
 
 void TIniFile::refresh() const
 {

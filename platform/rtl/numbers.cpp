@@ -35,7 +35,8 @@ bool parseInteger(const QString& text, qint64 min, qint64 max, qint64& out)
     if (i >= n)
         return false;
     // Accumulate the magnitude as unsigned so the most negative value parses.
-    const quint64 limit = negative ? static_cast<quint64>(-(min + 1)) + 1 : static_cast<quint64>(max);
+    const quint64 limit
+        = negative ? static_cast<quint64>(-(min + 1)) + 1 : static_cast<quint64>(max);
     quint64 v = 0;
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -78,8 +79,8 @@ QString IntToHex(qint64 value, int digits)
 
 bool TryStrToInt64(const QString& text, qint64& value)
 {
-    return parseInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
-                        value);
+    return parseInteger(text, std::numeric_limits<qint64>::min(),
+                        std::numeric_limits<qint64>::max(), value);
 }
 
 bool TryStrToInt(const QString& text, int& value)

@@ -13,7 +13,10 @@ QChar asciiLower(QChar c)
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
 }
 
-bool isTrimmed(QChar c) { return c.unicode() <= ' '; }
+bool isTrimmed(QChar c)
+{
+    return c.unicode() <= ' ';
+}
 
 } // namespace
 
@@ -75,8 +78,14 @@ QString LowerCase(const QString& s)
     return r;
 }
 
-QString AnsiUpperCase(const QString& s) { return s.toUpper(); }
-QString AnsiLowerCase(const QString& s) { return s.toLower(); }
+QString AnsiUpperCase(const QString& s)
+{
+    return s.toUpper();
+}
+QString AnsiLowerCase(const QString& s)
+{
+    return s.toLower();
+}
 
 QString StringOfChar(QChar c, int count)
 {

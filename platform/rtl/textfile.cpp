@@ -129,7 +129,8 @@ QStringList loadLines(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
     QStringList lines;
     while (!file.atEnd()) {
         QByteArray bytes = file.readLine();
@@ -148,7 +149,8 @@ void saveLines(const QStringList& lines, const QString& fileName)
     }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        throw EInOutError(QStringLiteral("Cannot write to file \"%1\": %2").arg(fileName, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot write to file \"%1\": %2").arg(fileName, file.errorString()));
 }
 
 } // namespace tavro::rtl

@@ -52,15 +52,42 @@ private:
 };
 
 // The class library's procedure forms, so a file is handled as it is described.
-inline void AssignFile(TextFile& f, const QString& fileName) { f.AssignFile(fileName); }
-inline void Rewrite(TextFile& f) { f.Rewrite(); }
-inline void Append(TextFile& f) { f.Append(); }
-inline void Reset(TextFile& f) { f.Reset(); }
-inline void Write(TextFile& f, const QString& text) { f.Write(text); }
-inline void Writeln(TextFile& f, const QString& line = QString()) { f.Writeln(line); }
-inline void Readln(TextFile& f, QString& line) { f.Readln(line); }
-inline bool Eof(const TextFile& f) { return f.Eof(); }
-inline void CloseFile(TextFile& f) { f.CloseFile(); }
+inline void AssignFile(TextFile& f, const QString& fileName)
+{
+    f.AssignFile(fileName);
+}
+inline void Rewrite(TextFile& f)
+{
+    f.Rewrite();
+}
+inline void Append(TextFile& f)
+{
+    f.Append();
+}
+inline void Reset(TextFile& f)
+{
+    f.Reset();
+}
+inline void Write(TextFile& f, const QString& text)
+{
+    f.Write(text);
+}
+inline void Writeln(TextFile& f, const QString& line = QString())
+{
+    f.Writeln(line);
+}
+inline void Readln(TextFile& f, QString& line)
+{
+    f.Readln(line);
+}
+inline bool Eof(const TextFile& f)
+{
+    return f.Eof();
+}
+inline void CloseFile(TextFile& f)
+{
+    f.CloseFile();
+}
 
 namespace tavro::rtl {
 

@@ -6,7 +6,8 @@
 namespace {
 
 class Clock : public FrozenClock
-{};
+{
+};
 
 TEST_F(Clock, SetClockIsWhatEveryReaderSees)
 {

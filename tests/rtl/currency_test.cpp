@@ -8,7 +8,8 @@
 namespace {
 
 class CurrencyValues : public EnUsFormat
-{};
+{
+};
 
 TEST_F(CurrencyValues, FromDoubleRoundsTheDecimalTextHalfToEven)
 {
@@ -17,8 +18,8 @@ TEST_F(CurrencyValues, FromDoubleRoundsTheDecimalTextHalfToEven)
         double value;
         qint64 raw;
     } cases[] = {
-        {0.1, 1000}, {1.00005, 10000}, {1.00015, 10002}, {-1.00005, -10000},
-        {2.675, 26750}, {0.00004, 0}, {0.00006, 1}, {123456789.1234, 1234567891234LL},
+        {0.1, 1000},    {1.00005, 10000}, {1.00015, 10002}, {-1.00005, -10000},
+        {2.675, 26750}, {0.00004, 0},     {0.00006, 1},     {123456789.1234, 1234567891234LL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -64,11 +64,9 @@ TEST_F(DateTexts, StrToDateReadsMonthDayYear)
         const char* text;
         QDate date;
     } cases[] = {
-        {"3/5/2024", QDate(2024, 3, 5)},
-        {" 03-05-2024 ", QDate(2024, 3, 5)},
-        {"12/31/99", QDate(1999, 12, 31)}, // within 50 years of 2024
-        {"1/1/30", QDate(2030, 1, 1)},
-        {"3/5", QDate(2024, 3, 5)}, // this year
+        {"3/5/2024", QDate(2024, 3, 5)},   {" 03-05-2024 ", QDate(2024, 3, 5)},
+        {"12/31/99", QDate(1999, 12, 31)},                             // within 50 years of 2024
+        {"1/1/30", QDate(2030, 1, 1)},     {"3/5", QDate(2024, 3, 5)}, // this year
         {"2/29/2024", QDate(2024, 2, 29)},
     };
     for (const auto& c : cases) {
@@ -79,7 +77,8 @@ TEST_F(DateTexts, StrToDateReadsMonthDayYear)
 
 TEST_F(DateTexts, StrToDateRejects)
 {
-    for (const char* text : {"13/1/2024", "2/30/2024", "2/29/2023", "abc", "", "1/2/3/4", "3//2024", "3/5/20245"}) {
+    for (const char* text :
+         {"13/1/2024", "2/30/2024", "2/29/2023", "abc", "", "1/2/3/4", "3//2024", "3/5/20245"}) {
         SCOPED_TRACE(text);
         try {
             StrToDate(text);
@@ -98,9 +97,9 @@ TEST_F(DateTexts, StrToTime)
         const char* text;
         QTime time;
     } valid[] = {
-        {"13:45", QTime(13, 45)},       {"1:05 PM", QTime(13, 5)},
-        {"12:00 AM", QTime(0, 0)},      {"12:30:15 pm", QTime(12, 30, 15)},
-        {"3PM", QTime(15, 0)},          {"1:02:03.5", QTime(1, 2, 3, 500)},
+        {"13:45", QTime(13, 45)},  {"1:05 PM", QTime(13, 5)},
+        {"12:00 AM", QTime(0, 0)}, {"12:30:15 pm", QTime(12, 30, 15)},
+        {"3PM", QTime(15, 0)},     {"1:02:03.5", QTime(1, 2, 3, 500)},
     };
     for (const auto& c : valid) {
         SCOPED_TRACE(c.text);

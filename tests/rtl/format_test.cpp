@@ -19,7 +19,8 @@ struct FormatCase
 };
 
 class FormatSpecifiers : public EnUsFormat
-{};
+{
+};
 
 TEST_F(FormatSpecifiers, GiveTheClassLibraryTexts)
 {
@@ -78,7 +79,10 @@ TEST_F(FormatSpecifiers, GiveTheClassLibraryTexts)
         {"e_precision", "%.3e", {-0.000123456}, "-1.23E-004"},
         {"g_shortest", "%g", {0.1 + 0.2}, "0.3"},
         {"report_ledger_key", "%10s%5s%1s", {"4000", "10", "C"}, "      4000   10C"},
-        {"report_line", "%2s %-15s %11.2n", {"CS", "Cash", 1234.5}, "CS Cash               1,234.50"},
+        {"report_line",
+         "%2s %-15s %11.2n",
+         {"CS", "Cash", 1234.5},
+         "CS Cash               1,234.50"},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +92,8 @@ TEST_F(FormatSpecifiers, GiveTheClassLibraryTexts)
 
 TEST_F(FormatSpecifiers, VariadicFormatTakesMixedArguments)
 {
-    EXPECT_EQ(Format("Trans %-7.0f %s", 1234.0, QStringLiteral("3/5/2024")), "Trans 1234    3/5/2024");
+    EXPECT_EQ(Format("Trans %-7.0f %s", 1234.0, QStringLiteral("3/5/2024")),
+              "Trans 1234    3/5/2024");
     EXPECT_EQ(Format("%s=%d", "a", qint64(5)), "a=5");
     EXPECT_EQ(Format("no arguments"), "no arguments");
 }

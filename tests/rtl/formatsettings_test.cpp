@@ -42,7 +42,8 @@ lconv makeLconv(const MoneyLocale& m)
 }
 
 class MoneyFormsFromLocale : public EnUsFormat
-{};
+{
+};
 
 TEST_F(MoneyFormsFromLocale, FollowTheLocaleDescription)
 {
@@ -71,7 +72,8 @@ TEST_F(MoneyFormsFromLocale, LocaleWithoutMoneyDataGivesEnUs)
     lc.mon_thousands_sep = const_cast<char*>("");
     lc.mon_grouping = const_cast<char*>("");
     lc.positive_sign = lc.negative_sign = const_cast<char*>("");
-    lc.frac_digits = lc.p_cs_precedes = lc.n_cs_precedes = lc.p_sign_posn = lc.n_sign_posn = CHAR_MAX;
+    lc.frac_digits = lc.p_cs_precedes = lc.n_cs_precedes = lc.p_sign_posn = lc.n_sign_posn
+        = CHAR_MAX;
     tavro::rtl::setFormatSettings(tavro::rtl::settingsFromLocaleConv(lc));
     EXPECT_EQ(Format("%m %m", 1234.5, -4.5), "$1,234.50 -$4.50");
 }
@@ -95,7 +97,8 @@ protected:
             m_savedAll = all;
         unsetenv("LC_ALL");
         if (!std::setlocale(LC_MONETARY, "en_US.UTF-8"))
-            GTEST_SKIP() << "the en_US.UTF-8 locale is not installed (scripts/install-deps generates it)";
+            GTEST_SKIP()
+                << "the en_US.UTF-8 locale is not installed (scripts/install-deps generates it)";
         setenv("LC_MONETARY", "en_US.UTF-8", 1);
         tavro::rtl::reloadFormatSettings();
     }

@@ -11,7 +11,8 @@
 namespace {
 
 class NumberTexts : public EnUsFormat
-{};
+{
+};
 
 TEST_F(NumberTexts, FloatToStrIsShortestWithFifteenDigits)
 {
@@ -59,8 +60,16 @@ TEST_F(NumberTexts, StrToIntAcceptsDecimalAndHex)
         const char* text;
         int value;
     } cases[] = {
-        {"42", 42}, {"-42", -42}, {"+7", 7}, {" 12", 12}, {"$1F", 31}, {"$1f", 31},
-        {"0x1F", 31}, {"-$10", -16}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"42", 42},
+        {"-42", -42},
+        {"+7", 7},
+        {" 12", 12},
+        {"$1F", 31},
+        {"$1f", 31},
+        {"0x1F", 31},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,7 +79,8 @@ TEST_F(NumberTexts, StrToIntAcceptsDecimalAndHex)
 
 TEST_F(NumberTexts, StrToIntRejectsWithTheUsersText)
 {
-    for (const char* text : {"abc", "", "12 ", "1.5", "2147483648", "-2147483649", "$", "$G", "1e3", "--1"}) {
+    for (const char* text :
+         {"abc", "", "12 ", "1.5", "2147483648", "-2147483649", "$", "$G", "1e3", "--1"}) {
         SCOPED_TRACE(text);
         try {
             StrToInt(text);
@@ -97,8 +107,8 @@ TEST_F(NumberTexts, StrToFloatAcceptsPlainNumbers)
         const char* text;
         double value;
     } cases[] = {
-        {"1.5", 1.5}, {" -2.25 ", -2.25}, {".5", 0.5}, {"1.", 1.0}, {"1E3", 1000.0},
-        {"1.5e-2", 0.015}, {"+3", 3.0}, {"1e-400", 0.0}, {"0.1", 0.1},
+        {"1.5", 1.5},      {" -2.25 ", -2.25}, {".5", 0.5},     {"1.", 1.0},  {"1E3", 1000.0},
+        {"1.5e-2", 0.015}, {"+3", 3.0},        {"1e-400", 0.0}, {"0.1", 0.1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -108,13 +118,15 @@ TEST_F(NumberTexts, StrToFloatAcceptsPlainNumbers)
 
 TEST_F(NumberTexts, StrToFloatRejectsWithTheUsersText)
 {
-    for (const char* text : {"1.2.3", "abc", "", "   ", "1,5", "1e", "e5", ".", "-", "1e400", "1 2", "$5"}) {
+    for (const char* text :
+         {"1.2.3", "abc", "", "   ", "1,5", "1e", "e5", ".", "-", "1e400", "1 2", "$5"}) {
         SCOPED_TRACE(text);
         try {
             StrToFloat(text);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("'%1' is not a valid floating point value").arg(text));
+            EXPECT_EQ(e.Message(),
+                      QStringLiteral("'%1' is not a valid floating point value").arg(text));
         }
         EXPECT_EQ(StrToFloatDef(text, 7.5), 7.5);
     }
@@ -138,8 +150,17 @@ TEST(Rounding, RoundGoesHalfToEven)
         double value;
         qint64 rounded;
     } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {-0.5, 0}, {1.5, 2},
-        {2.4999999, 2}, {2.5000001, 3}, {-2.6, -3}, {1e15 + 0.5, 1000000000000000},
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {-0.5, 0},
+        {1.5, 2},
+        {2.4999999, 2},
+        {2.5000001, 3},
+        {-2.6, -3},
+        {1e15 + 0.5, 1000000000000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

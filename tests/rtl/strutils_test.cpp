@@ -13,7 +13,8 @@ TEST(StringHelpers, CopyClampsLikeTheClassLibrary)
         int count;
         const char* result;
     } cases[] = {
-        {2, 3, "bcd"}, {0, 2, "ab"}, {-5, 1, "a"}, {5, 10, "ef"}, {6, 1, "f"}, {7, 1, ""}, {2, 0, ""}, {2, -1, ""},
+        {2, 3, "bcd"}, {0, 2, "ab"}, {-5, 1, "a"}, {5, 10, "ef"},
+        {6, 1, "f"},   {7, 1, ""},   {2, 0, ""},   {2, -1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << "," << c.count);
@@ -61,12 +62,14 @@ TEST(StringHelpers, FilledBeyondBlanksIsAnOrdinalComparison)
         const char* text;
         int blanks;
         bool filled;
-    } cases[] = {
-        {"", 3, false}, {"  ", 3, false}, {"   ", 3, false},
-        {"    ", 3, true},   // a longer run of blanks sorts after the shorter one
-        {" A", 3, true},     {"A", 3, true}, {"\t", 3, false}, {"   \t", 3, true},
-        {"CS", 2, true},     {"  ", 2, false}, {"", 0, false}, {"!", 1, true},
-    };
+    } cases[]
+        = {
+            {"", 3, false},     {"  ", 3, false}, {"   ", 3, false},
+            {"    ", 3, true}, // a longer run of blanks sorts after the shorter one
+            {" A", 3, true},    {"A", 3, true},   {"\t", 3, false},
+            {"   \t", 3, true}, {"CS", 2, true},  {"  ", 2, false},
+            {"", 0, false},     {"!", 1, true},
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" > " << c.blanks);
         EXPECT_EQ(tavro::rtl::FilledBeyondBlanks(c.text, c.blanks), c.filled);
