@@ -41,9 +41,7 @@ function(tavro_test_suite name)
     target_link_libraries(tests_${name} PRIVATE ${ARG_LIBS} tavro_testsupport GTest::gtest GTest::gmock)
     gtest_discover_tests(tests_${name}
         DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;LC_MONETARY=en_US.UTF-8;LC_NUMERIC=C;TAVRO_SOURCE_DIR=${PROJECT_SOURCE_DIR};TAVRO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+        DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # tavro_program(<target> <main.cpp> LIBS libs...)

@@ -19,7 +19,10 @@ public:
     virtual ~RecordLockFile() = default;
 
     // No wait: true when this process now holds the row (counted: a second
-    // view locking the same row succeeds and needs its own unlock).
+    // view locking the same row succeeds and needs its own unlock). `table` is
+    // the bare or file name in any case ("KRCSHEAD", "krcshead.b"); a rowId
+    // outside [0, 2^31) or an empty table name throws EDatabaseError. Unlocking a
+    // row not held does nothing.
     virtual bool tryLock(const QString& table, qint64 rowId) = 0;
     virtual void unlock(const QString& table, qint64 rowId) = 0;
 };

@@ -1,0 +1,254 @@
+// Conversions between callers' values and the stored form of each field type.
+// Part of the table layer.
+#include "platform/db/field_values_p.h"
+
+#include "platform/db/db_errors.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace tavro::db::values {
+
+namespace {
+
+const QDate serialEpoch(1899, 12, 30);
+
+[[noreturn]] void badValue(const QString& text, const char* kind, const FieldDef& field,
+                           const QString& table)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid %2 for field %3 of table %4")
+                            .arg(text, QLatin1String(kind), field.name, table));
+}
+
+bool isNumeric(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<double> parseFloat(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QDate parseDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* format : {"yyyy-MM-dd", "M/d/yyyy", "M/d/yy"}) {
+        QDate date = QDate::fromString(t, QLatin1String(format));
+        if (date.isValid()) {
+            if (QLatin1String(format) == QLatin1String("M/d/yy") && date.year() < 1950)
+                date = date.addYears(100);
+            return date;
+        }
+    }
+    return {};
+}
+
+QTime parseTime(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm", "h:mm:ss AP", "h:mm AP",
+                               "h:mm:ss ap", "h:mm ap"}) {
+        const QTime time = QTime::fromString(t, QLatin1String(format));
+        if (time.isValid())
+            return time;
+    }
+    return {};
+}
+
+QString isoDate(const QDate& date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QString(QLatin1String(""));
+}
+
+QString isoTime(const QTime& time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss.zzz")) : QString(QLatin1String(""));
+}
+
+} // namespace
+
+QVariant defaultFor(FieldType type)
+{
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Date:
+    case FieldType::Time:
+        return QString(QLatin1String(""));
+    case FieldType::Float:
+    case FieldType::Money:
+        return 0.0;
+    case FieldType::SmallInt:
+        return 0;
+    }
+    Q_UNREACHABLE();
+}
+
+QString floatText(double value)
+{
+    // Fifteen significant digits, as the run-time library's FloatToStr.
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+
+QVariant toStored(const FieldDef& field, const QVariant& value, const QString& table,
+                  bool cutStrings)
+{
+    if (!value.isValid())
+        return defaultFor(field.type);
+    const int type = value.typeId();
+    switch (field.type) {
+    case FieldType::String: {
+        QString text;
+        if (type == QMetaType::Double || type == QMetaType::Float)
+            text = floatText(value.toDouble());
+        else if (type == QMetaType::QDate)
+            text = dateDisplay(value.toDate());
+        else if (type == QMetaType::QTime)
+            text = timeDisplay(value.toTime());
+        else if (type == QMetaType::Bool)
+            text = value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        else
+            text = value.toString();
+        if (cutStrings && field.size > 0 && text.size() > field.size)
+            text.truncate(field.size);
+        return text;
+    }
+    case FieldType::Float:
+    case FieldType::Money: {
+        if (isNumeric(value) || type == QMetaType::Bool)
+            return value.toDouble();
+        if (type == QMetaType::QDate)
+            return dateSerial(value.toDate());
+        if (type == QMetaType::QTime)
+            return timeFraction(value.toTime());
+        if (type == QMetaType::QDateTime) {
+            const QDateTime dt = value.toDateTime();
+            return dateSerial(dt.date()) + timeFraction(dt.time());
+        }
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty())
+            return 0.0; // an empty text clears the number
+        if (auto parsed = parseFloat(text))
+            return *parsed;
+        badValue(text, "floating point value", field, table);
+    }
+    case FieldType::SmallInt: {
+        double number = 0;
+        if (isNumeric(value) || type == QMetaType::Bool) {
+            number = std::nearbyint(value.toDouble());
+        } else {
+            const QString text = value.toString();
+            bool ok = text.trimmed().isEmpty();
+            if (!ok)
+                number = text.trimmed().toInt(&ok);
+            if (!ok)
+                badValue(text, "integer value", field, table);
+        }
+        if (number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())
+            badValue(floatText(number), "small integer (-32768 to 32767)", field, table);
+        return int(number);
+    }
+    case FieldType::Date: {
+        if (type == QMetaType::QDate)
+            return isoDate(value.toDate());
+        if (type == QMetaType::QDateTime)
+            return isoDate(value.toDateTime().date());
+        if (isNumeric(value))
+            return isoDate(dateFromSerial(value.toDouble()));
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty())
+            return QString(QLatin1String(""));
+        const QDate date = parseDate(text);
+        if (!date.isValid())
+            badValue(text, "date", field, table);
+        return isoDate(date);
+    }
+    case FieldType::Time: {
+        if (type == QMetaType::QTime)
+            return isoTime(value.toTime());
+        if (type == QMetaType::QDateTime)
+            return isoTime(value.toDateTime().time());
+        if (isNumeric(value))
+            return isoTime(timeFromFraction(value.toDouble()));
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty())
+            return QString(QLatin1String(""));
+        const QTime time = parseTime(text);
+        if (!time.isValid())
+            badValue(text, "time", field, table);
+        return isoTime(time);
+    }
+    }
+    Q_UNREACHABLE();
+}
+
+QDate storedDate(const QVariant& stored)
+{
+    const QString text = stored.toString();
+    if (text.isEmpty())
+        return {};
+    return QDate::fromString(text, Qt::ISODate);
+}
+
+QTime storedTime(const QVariant& stored)
+{
+    const QString text = stored.toString();
+    if (text.isEmpty())
+        return {};
+    QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss.zzz"));
+    return time.isValid() ? time : parseTime(text);
+}
+
+double dateSerial(const QDate& date)
+{
+    return date.isValid() ? double(serialEpoch.daysTo(date)) : 0.0;
+}
+
+QDate dateFromSerial(double serial)
+{
+    return serialEpoch.addDays(qint64(std::floor(serial)));
+}
+
+double timeFraction(const QTime& time)
+{
+    return time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
+}
+
+QTime timeFromFraction(double fraction)
+{
+    const double dayPart = fraction - std::floor(fraction);
+    return QTime::fromMSecsSinceStartOfDay(int(std::llround(dayPart * 86400000.0)) % 86400000);
+}
+
+QString dateDisplay(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("M/d/yyyy")) : QString(QLatin1String(""));
+}
+
+QString timeDisplay(const QTime& time)
+{
+    return time.isValid() ? time.toString(QStringLiteral("h:mm:ss AP")) : QString(QLatin1String(""));
+}
+
+} // namespace tavro::db::values

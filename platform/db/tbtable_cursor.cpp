@@ -1,0 +1,705 @@
+// The table component's cursor: current index, the view's conditions (master
+// link, range, filter) and the keyset queries behind every move and search.
+// Part of the table layer.
+#include "platform/db/tbtable.h"
+
+#include "platform/db/db_errors.h"
+#include "platform/db/field_values_p.h"
+#include "platform/db/filter_parser.h"
+#include "platform/db/tbtable_p.h"
+#include "platform/db/tdatasource.h"
+
+using namespace tavro::db;
+
+namespace {
+
+QStringList splitFields(const QString& fields)
+{
+    QStringList names;
+    for (const QString& part : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (!part.trimmed().isEmpty())
+            names << part.trimmed();
+    }
+    return names;
+}
+
+// How long rows read ahead stand for the stored rows: other processes' commits are
+// seen by the first move after this, as if they had committed that much later.
+constexpr int aheadLifetimeMs = 50;
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// --- index ------------------------------------------------------------------------
+
+std::optional<IndexDef> TtbTable::resolveIndex(const QString& indexName,
+                                               const QString& indexFieldNames) const
+{
+    if (!indexFieldNames.trimmed().isEmpty()) {
+        const QStringList wanted = splitFields(indexFieldNames);
+        const IndexDef* best = nullptr;
+        for (const IndexDef& index : d->layout.indexes) {
+            if (index.fields.size() < wanted.size())
+                continue;
+            bool leading = true;
+            for (int i = 0; i < wanted.size() && leading; ++i)
+                leading = index.fields[i].compare(wanted[i], Qt::CaseInsensitive) == 0;
+            if (leading && (!best || index.fields.size() < best->fields.size()))
+                best = &index;
+        }
+        if (!best)
+            throw EDatabaseError(QStringLiteral("Table %1 has no index on the fields %2")
+                                     .arg(m_tableName, wanted.join(QLatin1Char(';'))));
+        return *best;
+    }
+    if (!indexName.trimmed().isEmpty()) {
+        for (const IndexDef& index : d->layout.indexes) {
+            if (index.name.compare(indexName.trimmed(), Qt::CaseInsensitive) == 0)
+                return index;
+        }
+        throw EDatabaseError(
+            QStringLiteral("Table %1 has no index named \"%2\"").arg(m_tableName, indexName));
+    }
+    return std::nullopt;
+}
+
+void TtbTable::applyIndex(const std::optional<IndexDef>& index)
+{
+    std::vector<int> keys;
+    if (index) {
+        for (const QString& name : index->fields) {
+            const auto it = d->columnByName.constFind(name.toUpper());
+            if (it == d->columnByName.constEnd() || it.value() >= d->storedCount())
+                throw EDatabaseError(QStringLiteral("Index \"%1\" of table %2 names the unknown field %3")
+                                         .arg(index->name, m_tableName, name));
+            keys.push_back(it.value());
+        }
+    }
+    std::vector<int> link;
+    if (linked()) {
+        const QStringList masterFields = splitFields(m_masterFields);
+        if (int(keys.size()) < masterFields.size())
+            throw EDatabaseError(QStringLiteral("Table %1: the master link on %2 needs an index "
+                                                "whose leading fields take those values")
+                                     .arg(m_tableName, masterFields.join(QLatin1Char(';'))));
+        link.assign(keys.begin(), keys.begin() + masterFields.size());
+    }
+    d->keyColumns = std::move(keys);
+    d->linkColumns = std::move(link);
+    QStringList asc, desc, tuple;
+    for (int column : d->keyColumns) {
+        const QString name = engine::quoteIdentifier(d->layout.fields[column].name);
+        asc << name;
+        desc << name + QStringLiteral(" DESC");
+        tuple << name;
+    }
+    asc << QStringLiteral("rowid");
+    desc << QStringLiteral("rowid DESC");
+    tuple << QStringLiteral("rowid");
+    d->orderAsc = asc.join(QStringLiteral(", "));
+    d->orderDesc = desc.join(QStringLiteral(", "));
+    d->keyTuple = QLatin1Char('(') + tuple.join(QStringLiteral(", ")) + QLatin1Char(')');
+    d->rangeOn = false;
+    d->rangeFrom.clear();
+    d->rangeTo.clear();
+    rebuildWhere();
+}
+
+QStringList TtbTable::currentIndexFields() const
+{
+    QStringList names;
+    for (int column : d->keyColumns)
+        names << d->layout.fields[column].name;
+    return names;
+}
+
+void TtbTable::setIndexName(const QString& name)
+{
+    if (Active()) {
+        const auto index = resolveIndex(name, QString());
+        checkBrowseMode();
+        applyIndex(index);
+        refreshLink();
+        keepPosition();
+    }
+    m_indexName = name;
+    m_indexFieldNames.clear();
+}
+
+void TtbTable::setIndexFieldNames(const QString& fields)
+{
+    if (Active()) {
+        const auto index = resolveIndex(QString(), fields);
+        checkBrowseMode();
+        applyIndex(index);
+        refreshLink();
+        keepPosition();
+    }
+    m_indexFieldNames = fields;
+    m_indexName.clear();
+}
+
+// --- conditions -------------------------------------------------------------------
+
+QString TtbTable::keyPrefixTuple(int count) const
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << engine::quoteIdentifier(d->layout.fields[d->keyColumns[i]].name);
+    return QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void TtbTable::rebuildWhere()
+{
+    QStringList parts;
+    for (int column : d->linkColumns)
+        parts << engine::quoteIdentifier(d->layout.fields[column].name) + QStringLiteral(" = ?");
+    if (d->rangeOn) {
+        if (!d->rangeFrom.isEmpty())
+            parts << keyPrefixTuple(int(d->rangeFrom.size())) + QStringLiteral(" >= (")
+                         + placeholders(int(d->rangeFrom.size())) + QLatin1Char(')');
+        if (!d->rangeTo.isEmpty())
+            parts << keyPrefixTuple(int(d->rangeTo.size())) + QStringLiteral(" <= (")
+                         + placeholders(int(d->rangeTo.size())) + QLatin1Char(')');
+    }
+    if (d->filterOn)
+        parts << QLatin1Char('(') + d->filterSql + QLatin1Char(')');
+    d->whereSql = parts.join(QStringLiteral(" AND "));
+    d->invalidateQueries();
+}
+
+int TtbTable::bindWhere(engine::Statement& statement) const
+{
+    int param = 1;
+    for (const QVariant& value : std::as_const(d->linkValues))
+        statement.bind(param++, value);
+    if (d->rangeOn) {
+        for (const QVariant& value : std::as_const(d->rangeFrom))
+            statement.bind(param++, value);
+        for (const QVariant& value : std::as_const(d->rangeTo))
+            statement.bind(param++, value);
+    }
+    if (d->filterOn) {
+        for (const QVariant& value : std::as_const(d->filterParams))
+            statement.bind(param++, value);
+    }
+    return param;
+}
+
+QString TtbTable::whereWith(const QString& extra) const
+{
+    if (d->whereSql.isEmpty())
+        return extra.isEmpty() ? QString() : QStringLiteral(" WHERE ") + extra;
+    return QStringLiteral(" WHERE ") + d->whereSql
+           + (extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra);
+}
+
+engine::Statement& TtbTable::query(int kind)
+{
+    auto& slot = d->queries[kind];
+    if (slot)
+        return *slot;
+    const QString from = QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable);
+    const QString keyMarks = QLatin1Char('(') + placeholders(int(d->keyColumns.size()) + 1) + QLatin1Char(')');
+    QString sql;
+    switch (kind) {
+    case Impl::QFirst:
+        sql = from + whereWith({}) + QStringLiteral(" ORDER BY ") + d->orderAsc + QStringLiteral(" LIMIT 1");
+        break;
+    case Impl::QLast:
+        sql = from + whereWith({}) + QStringLiteral(" ORDER BY ") + d->orderDesc + QStringLiteral(" LIMIT 1");
+        break;
+    case Impl::QNext:
+        sql = from + whereWith(d->keyTuple + QStringLiteral(" > ") + keyMarks) + QStringLiteral(" ORDER BY ")
+              + d->orderAsc + QStringLiteral(" LIMIT 1");
+        break;
+    case Impl::QPrior:
+        sql = from + whereWith(d->keyTuple + QStringLiteral(" < ") + keyMarks) + QStringLiteral(" ORDER BY ")
+              + d->orderDesc + QStringLiteral(" LIMIT 1");
+        break;
+    case Impl::QRowInView:
+        sql = from + whereWith(QStringLiteral("rowid = ?"));
+        break;
+    case Impl::QRowById:
+        sql = from + QStringLiteral(" WHERE rowid = ?");
+        break;
+    case Impl::QCount:
+        sql = QStringLiteral("SELECT count(*) FROM %1").arg(d->quotedTable) + whereWith({});
+        break;
+    default:
+        Q_UNREACHABLE();
+    }
+    slot = d->connection->prepare(sql);
+    return *slot;
+}
+
+engine::Statement& TtbTable::keyQuery(bool nearest, int count)
+{
+    auto& cache = nearest ? d->nearestQueries : d->findQueries;
+    auto it = cache.find(count);
+    if (it != cache.end())
+        return *it->second;
+    QString condition;
+    if (nearest) {
+        condition = keyPrefixTuple(count) + QStringLiteral(" >= (") + placeholders(count) + QLatin1Char(')');
+    } else {
+        QStringList parts;
+        for (int i = 0; i < count; ++i)
+            parts << engine::quoteIdentifier(d->layout.fields[d->keyColumns[i]].name) + QStringLiteral(" = ?");
+        condition = parts.join(QStringLiteral(" AND "));
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable)
+                        + whereWith(condition) + QStringLiteral(" ORDER BY ") + d->orderAsc
+                        + QStringLiteral(" LIMIT 1");
+    return *cache.emplace(count, d->connection->prepare(sql)).first->second;
+}
+
+void TtbTable::applyFilter(const QString& text)
+{
+    const auto resolver = [this](const QString& name) -> std::optional<FieldDef> {
+        const auto it = d->columnByName.constFind(name.trimmed().toUpper());
+        if (it == d->columnByName.constEnd() || it.value() >= d->storedCount())
+            return std::nullopt;
+        return d->layout.fields[it.value()];
+    };
+    const FilterCondition condition = parseFilter(text, resolver);
+    d->filterOn = !condition.sql.trimmed().isEmpty();
+    d->filterSql = condition.sql;
+    d->filterParams = condition.params;
+    rebuildWhere();
+}
+
+void TtbTable::setFilter(const QString& text)
+{
+    if (Active() && m_filtered) {
+        checkBrowseMode();
+        applyFilter(text);
+        m_filter = text;
+        doFirst();
+        notifyData();
+        return;
+    }
+    m_filter = text;
+}
+
+void TtbTable::setFiltered(bool on)
+{
+    if (on == m_filtered)
+        return;
+    if (Active()) {
+        checkBrowseMode();
+        if (on) {
+            applyFilter(m_filter);
+        } else {
+            d->filterOn = false;
+            d->filterSql.clear();
+            d->filterParams.clear();
+            rebuildWhere();
+        }
+        m_filtered = on;
+        doFirst();
+        notifyData();
+        return;
+    }
+    m_filtered = on;
+}
+
+QVariantList TtbTable::keyValues(const QVariantList& values, const char* operation) const
+{
+    if (d->keyColumns.empty())
+        throw EDatabaseError(QStringLiteral("%1: table %2 has no current index")
+                                 .arg(QLatin1String(operation), m_tableName));
+    if (values.size() > int(d->keyColumns.size()))
+        throw EDatabaseError(QStringLiteral("%1: %2 values given for the %3 fields of the index of "
+                                            "table %4")
+                                 .arg(QLatin1String(operation))
+                                 .arg(values.size())
+                                 .arg(d->keyColumns.size())
+                                 .arg(m_tableName));
+    QVariantList stored;
+    for (int i = 0; i < values.size(); ++i)
+        stored << values::toStored(d->layout.fields[d->keyColumns[i]], values[i], m_tableName, false);
+    return stored;
+}
+
+void TtbTable::SetRange(const QVariantList& from, const QVariantList& to)
+{
+    checkActive("SetRange");
+    const QVariantList storedFrom = keyValues(from, "SetRange");
+    const QVariantList storedTo = keyValues(to, "SetRange");
+    checkBrowseMode();
+    syncWithMaster();
+    d->rangeOn = true;
+    d->rangeFrom = storedFrom;
+    d->rangeTo = storedTo;
+    rebuildWhere();
+    doFirst();
+    notifyData();
+}
+
+void TtbTable::CancelRange()
+{
+    checkActive("CancelRange");
+    checkBrowseMode();
+    syncWithMaster();
+    if (!d->rangeOn)
+        return;
+    d->rangeOn = false;
+    d->rangeFrom.clear();
+    d->rangeTo.clear();
+    rebuildWhere();
+    doFirst();
+    notifyData();
+}
+
+// --- reading rows -----------------------------------------------------------------
+
+void TtbTable::readColumns(const engine::Statement& statement, std::vector<QVariant>& values) const
+{
+    for (int i = 0; i < d->storedCount(); ++i) {
+        switch (d->layout.fields[i].type) {
+        case FieldType::Float:
+        case FieldType::Money:
+            values[i] = statement.columnDouble(i + 1);
+            break;
+        case FieldType::SmallInt:
+            values[i] = int(statement.columnInt(i + 1));
+            break;
+        default:
+            values[i] = statement.columnText(i + 1);
+            break;
+        }
+    }
+}
+
+void TtbTable::loadRow(const engine::Statement& statement)
+{
+    d->rowId = statement.columnInt(0);
+    readColumns(statement, d->row);
+    d->hasRow = true;
+    calculateFields();
+}
+
+bool TtbTable::stepRow(bool forward)
+{
+    const bool batchValid = d->aheadForward == forward && d->aheadAnchor == d->rowId
+                            && d->aheadGeneration == d->connection->generation
+                            && d->aheadTimer.isValid() && d->aheadTimer.elapsed() < aheadLifetimeMs;
+    if (batchValid) {
+        if (d->aheadNext < d->ahead.size()) {
+            Impl::AheadRow& next = d->ahead[d->aheadNext++];
+            std::move(next.values.begin(), next.values.end(), d->row.begin());
+            d->rowId = next.rowId;
+            d->hasRow = true;
+            d->aheadAnchor = d->rowId;
+            calculateFields();
+            return true;
+        }
+        if (d->aheadEnd)
+            return false;
+    }
+    // Each batch of a run in one direction is twice the last, up to 64 rows.
+    const bool continuing = d->aheadForward == forward && d->aheadAnchor == d->rowId;
+    d->runLength = continuing ? std::min(d->runLength + 1, 5) : 0;
+    const int limit = 2 << d->runLength;
+    auto& batch = forward ? d->nextBatch : d->priorBatch;
+    if (!batch) {
+        const QString keyMarks = QLatin1Char('(') + placeholders(int(d->keyColumns.size()) + 1) + QLatin1Char(')');
+        batch = d->connection->prepare(
+            QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable)
+            + whereWith(d->keyTuple + (forward ? QStringLiteral(" > ") : QStringLiteral(" < ")) + keyMarks)
+            + QStringLiteral(" ORDER BY ") + (forward ? d->orderAsc : d->orderDesc) + QStringLiteral(" LIMIT ?"));
+    }
+    const QVariantList key = currentKey();
+    d->dropAhead();
+    StatementUse use(*batch);
+    int param = bindWhere(*batch);
+    for (const QVariant& value : key)
+        batch->bind(param++, value);
+    batch->bindInt(param, limit);
+    const char* what = forward ? "Moving to the next row" : "Moving to the prior row";
+    if (!batch->step(what))
+        return false;
+    loadRow(*batch);
+    int rows = 1;
+    while (batch->step(what)) {
+        Impl::AheadRow row{batch->columnInt(0), std::vector<QVariant>(d->storedCount())};
+        readColumns(*batch, row.values);
+        d->ahead.push_back(std::move(row));
+        ++rows;
+    }
+    d->aheadEnd = rows < limit;
+    d->aheadForward = forward;
+    d->aheadAnchor = d->rowId;
+    d->aheadGeneration = d->connection->generation;
+    d->aheadTimer.start();
+    return true;
+}
+
+void TtbTable::setNoRow()
+{
+    for (int i = 0; i < d->storedCount(); ++i)
+        d->row[i] = values::defaultFor(d->layout.fields[i].type);
+    d->hasRow = false;
+    d->rowId = 0;
+    d->eof = d->bof = true;
+    calculateFields();
+}
+
+bool TtbTable::runRowQuery(engine::Statement& statement, int firstParam, const QVariantList& extra,
+                           const char* what)
+{
+    StatementUse use(statement);
+    int param = firstParam;
+    for (const QVariant& value : extra)
+        statement.bind(param++, value);
+    if (!statement.step(what))
+        return false;
+    loadRow(statement);
+    return true;
+}
+
+QVariantList TtbTable::currentKey() const
+{
+    QVariantList key;
+    for (int column : d->keyColumns)
+        key << d->row[column];
+    key << d->rowId;
+    return key;
+}
+
+void TtbTable::doFirst()
+{
+    if (!d->linkHasRow) {
+        setNoRow();
+        return;
+    }
+    auto& q = query(Impl::QFirst);
+    if (runRowQuery(q, bindWhere(q), {}, "Moving to the first row")) {
+        d->bof = true;
+        d->eof = false;
+    } else {
+        setNoRow();
+    }
+}
+
+void TtbTable::doLast()
+{
+    if (!d->linkHasRow) {
+        setNoRow();
+        return;
+    }
+    auto& q = query(Impl::QLast);
+    if (runRowQuery(q, bindWhere(q), {}, "Moving to the last row")) {
+        d->eof = true;
+        d->bof = false;
+    } else {
+        setNoRow();
+    }
+}
+
+bool TtbTable::readRowById(qint64 rowId, bool inView)
+{
+    if (inView && !d->linkHasRow)
+        return false;
+    auto& q = query(inView ? Impl::QRowInView : Impl::QRowById);
+    const int first = inView ? bindWhere(q) : 1;
+    return runRowQuery(q, first, {rowId}, "Reading a row");
+}
+
+void TtbTable::moveAfterRemoval()
+{
+    const QVariantList key = currentKey();
+    auto& next = query(Impl::QNext);
+    if (d->linkHasRow && runRowQuery(next, bindWhere(next), key, "Moving to the next row")) {
+        d->eof = d->bof = false;
+        return;
+    }
+    auto& prior = query(Impl::QPrior);
+    if (d->linkHasRow && runRowQuery(prior, bindWhere(prior), key, "Moving to the prior row")) {
+        d->eof = true;
+        d->bof = false;
+        return;
+    }
+    setNoRow();
+}
+
+void TtbTable::keepPosition()
+{
+    if (d->hasRow && readRowById(d->rowId, true)) {
+        d->eof = d->bof = false;
+    } else {
+        doFirst();
+    }
+    notifyData();
+}
+
+// --- moves ------------------------------------------------------------------------
+
+void TtbTable::First()
+{
+    checkActive("First");
+    checkBrowseMode();
+    d->masterDirty = false;
+    doFirst();
+    notifyData();
+}
+
+void TtbTable::Last()
+{
+    checkActive("Last");
+    checkBrowseMode();
+    d->masterDirty = false;
+    doLast();
+    notifyData();
+}
+
+void TtbTable::Next()
+{
+    checkActive("Next");
+    checkBrowseMode();
+    syncWithMaster();
+    if (!d->hasRow) {
+        d->eof = true;
+        return;
+    }
+    if (stepRow(true)) {
+        d->bof = d->eof = false;
+        notifyData();
+    } else {
+        d->eof = true;
+        d->bof = false;
+    }
+}
+
+void TtbTable::Prior()
+{
+    checkActive("Prior");
+    checkBrowseMode();
+    syncWithMaster();
+    if (!d->hasRow) {
+        d->bof = true;
+        return;
+    }
+    if (stepRow(false)) {
+        d->bof = d->eof = false;
+        notifyData();
+    } else {
+        d->bof = true;
+        d->eof = false;
+    }
+}
+
+bool TtbTable::Eof() const
+{
+    if (!Active())
+        return true;
+    syncWithMaster();
+    return d->eof;
+}
+
+bool TtbTable::Bof() const
+{
+    if (!Active())
+        return true;
+    syncWithMaster();
+    return d->bof;
+}
+
+bool TtbTable::IsEmpty() const
+{
+    if (!Active())
+        return true;
+    syncWithMaster();
+    return !d->hasRow && m_state != dsInsert;
+}
+
+int TtbTable::RecordCount() const
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("RecordCount: table %1 is not open").arg(m_tableName));
+    syncWithMaster();
+    if (!d->linkHasRow)
+        return 0;
+    auto* self = const_cast<TtbTable*>(this);
+    auto& q = self->query(Impl::QCount);
+    StatementUse use(q);
+    bindWhere(q);
+    q.step("Counting rows");
+    return int(q.columnInt(0));
+}
+
+void TtbTable::Refresh()
+{
+    checkActive("Refresh");
+    checkBrowseMode();
+    syncWithMaster();
+    if (d->hasRow) {
+        const bool eof = d->eof, bof = d->bof;
+        if (readRowById(d->rowId, true)) {
+            d->eof = eof;
+            d->bof = bof;
+        } else {
+            moveAfterRemoval();
+        }
+    } else {
+        doFirst();
+    }
+    notifyData();
+}
+
+bool TtbTable::FindKey(const QVariantList& values)
+{
+    checkActive("FindKey");
+    if (values.isEmpty())
+        throw EDatabaseError(QStringLiteral("FindKey: no key values given for table %1").arg(m_tableName));
+    const QVariantList key = keyValues(values, "FindKey");
+    checkBrowseMode();
+    syncWithMaster();
+    if (!d->linkHasRow)
+        return false;
+    // Read into the buffer only on a hit: a miss leaves the cursor where it was.
+    auto& q = keyQuery(false, int(key.size()));
+    {
+        StatementUse use(q);
+        int param = bindWhere(q);
+        for (const QVariant& value : key)
+            q.bind(param++, value);
+        if (!q.step("Searching by key"))
+            return false;
+        loadRow(q);
+    }
+    d->eof = d->bof = false;
+    notifyData();
+    return true;
+}
+
+void TtbTable::FindNearest(const QVariantList& values)
+{
+    checkActive("FindNearest");
+    if (values.isEmpty()) {
+        First();
+        return;
+    }
+    const QVariantList key = keyValues(values, "FindNearest");
+    checkBrowseMode();
+    syncWithMaster();
+    if (!d->linkHasRow) {
+        setNoRow();
+        notifyData();
+        return;
+    }
+    auto& q = keyQuery(true, int(key.size()));
+    if (runRowQuery(q, bindWhere(q), key, "Searching by key"))
+        d->eof = d->bof = false;
+    else
+        doLast();
+    notifyData();
+}

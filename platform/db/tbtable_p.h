@@ -1,0 +1,115 @@
+// Private state of a table component: the open table's layout, the current index
+// and the conditions of its view (master link, range, filter), the row buffer and
+// the cursor's cached statements. Private to the table layer.
+#pragma once
+
+#include "platform/db/engine_p.h"
+#include "platform/db/tbtable.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QVariant>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct TtbTable::Impl
+{
+    enum Query { QFirst, QLast, QNext, QPrior, QRowInView, QRowById, QCount, QInsert, QDelete,
+                 QueryCount };
+
+    std::shared_ptr<tavro::db::engine::Connection> connection;
+    tavro::db::TableDef layout;   // as stored in the file
+    QString quotedTable;
+    QString selectList;           // rowid, then every stored column
+    QHash<QString, int> columnByName; // upper-case name -> column
+
+    // Current index: its columns, in key order.
+    std::vector<int> keyColumns;
+    QString orderAsc, orderDesc, keyTuple; // "k1", "k2", rowid as SQL fragments
+
+    // Conditions of the view, bound in this order: link, range from, range to, filter.
+    std::vector<int> linkColumns;
+    QVariantList linkValues;
+    bool linkHasRow = true;       // false: the master has no current row, the view is empty
+    bool masterDirty = false;
+    bool rangeOn = false;
+    QVariantList rangeFrom, rangeTo;
+    bool filterOn = false;
+    QString filterSql;
+    QVariantList filterParams;
+    QString whereSql;             // conditions joined with AND, or empty
+
+    // The row buffer: stored columns, then calculated fields.
+    std::vector<QVariant> row;
+    std::vector<bool> changed;
+    qint64 rowId = 0;
+    bool hasRow = false;
+    bool eof = true, bof = true;
+    bool locked = false;
+    qint64 lockedRowId = 0;
+    // What Cancel restores.
+    std::vector<QVariant> savedRow;
+    qint64 savedRowId = 0;
+    bool savedHasRow = false, savedEof = true, savedBof = true;
+
+    std::vector<tavro::db::FieldDef> calcDefs; // declared calculated fields, in order
+    std::vector<TField*> boundFields;          // in column order: stored, then calculated
+
+    std::array<std::unique_ptr<tavro::db::engine::Statement>, QueryCount> queries;
+    std::map<int, std::unique_ptr<tavro::db::engine::Statement>> findQueries;    // by key length
+    std::map<int, std::unique_ptr<tavro::db::engine::Statement>> nearestQueries; // by key length
+    // Rows read ahead by Next or Prior in one query, served to the following moves
+    // in the same direction while nothing may have changed them: the cursor still
+    // stands where the batch began, the connection wrote nothing since, and the
+    // batch is younger than aheadLifetimeMs (other processes' commits).
+    struct AheadRow { qint64 rowId; std::vector<QVariant> values; };
+    std::vector<AheadRow> ahead;
+    size_t aheadNext = 0;
+    bool aheadForward = true;
+    bool aheadEnd = false;       // the batch reached the end of the view
+    qint64 aheadAnchor = -1;     // rowId of the row the next served row follows
+    quint64 aheadGeneration = 0;
+    QElapsedTimer aheadTimer;
+    int runLength = 0;           // consecutive moves in one direction
+    std::unique_ptr<tavro::db::engine::Statement> nextBatch, priorBatch;
+    void dropAhead()
+    {
+        ahead.clear();
+        aheadNext = 0;
+        aheadEnd = false;
+        aheadAnchor = -1;
+    }
+
+    std::unique_ptr<tavro::db::engine::Statement> updateQuery;
+    std::vector<int> updateColumns;
+
+    int storedCount() const { return int(layout.fields.size()); }
+    void invalidateQueries()
+    {
+        for (auto& query : queries)
+            query.reset();
+        findQueries.clear();
+        nearestQueries.clear();
+        nextBatch.reset();
+        priorBatch.reset();
+        dropAhead();
+    }
+};
+
+// Resets a statement however the call that used it ends.
+class StatementUse
+{
+public:
+    explicit StatementUse(tavro::db::engine::Statement& statement)
+        : m_statement(statement)
+    {}
+    ~StatementUse() { m_statement.reset(); }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    tavro::db::engine::Statement& m_statement;
+};

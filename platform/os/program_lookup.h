@@ -1,0 +1,22 @@
+// Program lookup of the operating-system layer: settings name outside programs as
+// they were named on Windows ("scale.exe"), so a name ending in .exe is also tried
+// without that ending.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavro::os {
+
+// The absolute path of the executable file a program name stands for, or empty.
+// A name with a slash is a path (a relative one taken from each of dirs in turn,
+// or from the current directory); a bare name is looked for in dirs, in order,
+// then in PATH. In each place the name is tried as given, then without ".exe" (any case),
+// then without it in lower case.
+QString findProgram(const QString& name, const QStringList& dirs);
+
+// True for an executable plain file that the system can run directly: a binary
+// (ELF) or a script that names its interpreter ("#!").
+bool isRunnableProgram(const QString& path);
+
+} // namespace tavro::os

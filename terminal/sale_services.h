@@ -1,0 +1,29 @@
+// The sale screen's shared services: message and yes/no boxes, the keypad and
+// comment prompts, text centring, number formatting, rounding, transaction-type
+// texts and the first line of a file. TForm1's methods of the same names forward
+// here, so dialogs of every subsystem use one implementation. Terminal layer.
+#pragma once
+
+#include <QString>
+
+// Shows the OK box; works also before the dialogs exist (start-up), then
+// through the modal host's plain message box.
+void MessageOk(const QString& Text, const QString& Caption);
+
+// Shows the yes/no box with the two button captions; 6 for the first button,
+// 7 for the second.
+int MessageYesNo(const QString& Text, const QString& Caption, const QString& YesCaption,
+                 const QString& NoCaption);
+
+// The on-screen keypad; Value is empty unless the keypad closed with OK.
+void TouchpadPrompt(const QString& Caption, bool Numeric, const QString& Initial, QString& Value);
+
+// The on-screen keyboard for comments; empty unless closed with ENTER.
+QString CommentsPrompt(const QString& Prompt, const QString& Caption, int Lines, int MaxLen);
+
+QString CenterText(const QString& S, int Width);
+QString FormatDecimals(double Value, int Decimals);
+double Round2(double Value);
+QString TransTypeText(const QString& TypeCode);
+// Throws EInOutError on a missing or empty file.
+QString ReadFirstLine(const QString& FileName);

@@ -1,0 +1,301 @@
+// Tests of the table component's cursor: index order with ties, ranges, filters,
+// searches, master/detail links and record counts, on a small fixture store.
+#include "tests/db/db_fixture.h"
+
+#include "platform/db/db_errors.h"
+#include "platform/db/tdatasource.h"
+
+using namespace dbtest;
+
+namespace {
+
+class CursorTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        items = openTable("ITEMS");
+        // Inserted out of code order; categories tie.
+        addRows(*items, {"CODE", "DESC", "CAT", "PRICE"},
+                {{"C3", "third", "B", 3.0},
+                 {"A1", "first", "A", 1.0},
+                 {"B2", "second", "B", 2.0},
+                 {"D4", "fourth", "A", 4.0},
+                 {"E5", "fifth", "B", 5.0}});
+    }
+    std::unique_ptr<TtbTable> items;
+};
+
+TEST_F(CursorTest, OrdersByCurrentIndexWithTiesInInsertionOrder)
+{
+    struct Case { const char* name; QString indexName; QString fieldNames; QStringList codes; };
+    const QList<Case> cases = {
+        {"no index: insertion order", "", "", {"C3", "A1", "B2", "D4", "E5"}},
+        {"unique code index", "0 - CODE", "", {"A1", "B2", "C3", "D4", "E5"}},
+        {"category ties keep insertion order", "CAT", "", {"A1", "D4", "C3", "B2", "E5"}},
+        {"field list resolves to an index", "", "cat;code", {"A1", "D4", "B2", "C3", "E5"}},
+        {"lower-case index name", "cat+code", "", {"A1", "D4", "B2", "C3", "E5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.fieldNames.isEmpty())
+            items->setIndexFieldNames(c.fieldNames);
+        else
+            items->setIndexName(c.indexName);
+        EXPECT_EQ(column(*items, "CODE"), c.codes);
+        QStringList reversed(c.codes.rbegin(), c.codes.rend());
+        EXPECT_EQ(columnBackwards(*items, "CODE"), reversed);
+    }
+}
+
+TEST_F(CursorTest, EofAndBofFollowTheEnds)
+{
+    items->setIndexName("0 - CODE");
+    items->First();
+    EXPECT_TRUE(items->Bof());
+    EXPECT_FALSE(items->Eof());
+    items->Next();
+    EXPECT_FALSE(items->Bof());
+    items->Last();
+    EXPECT_TRUE(items->Eof());
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "E5");
+    items->Next(); // stays on the last row
+    EXPECT_TRUE(items->Eof());
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "E5");
+}
+
+TEST_F(CursorTest, MovesSeeRowsWrittenMeanwhileByAnotherView)
+{
+    for (int i = 0; i < 20; ++i)
+        addRows(*items, {"CODE"}, {{QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0'))}});
+    items->setIndexName("0 - CODE");
+    ASSERT_TRUE(items->FindKey({"M00"}));
+    items->Next();
+    items->Next(); // rows after this one may have been read ahead
+    auto other = openTable("ITEMS", "0 - CODE");
+    ASSERT_TRUE(other->FindKey({"M03"}));
+    other->Delete();
+    addRows(*other, {"CODE", "DESC"}, {{"M02X", "inserted"}});
+    ASSERT_TRUE(other->FindKey({"M04"}));
+    other->Edit();
+    other->FieldByName("DESC").setAsString("edited");
+    other->Post();
+    items->Next();
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "M02X");
+    items->Next();
+    EXPECT_EQ(items->FieldByName("DESC").AsString(), "edited");
+    items->Prior();
+    items->Prior();
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "M02");
+}
+
+TEST_F(CursorTest, FindKeyOnFullAndLeadingKeys)
+{
+    items->setIndexName("CAT+CODE");
+    ASSERT_TRUE(items->FindKey({"B", "C3"}));
+    EXPECT_EQ(items->FieldByName("DESC").AsString(), "third");
+    ASSERT_TRUE(items->FindKey({"B"})); // first of the category in index order
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "B2");
+    items->Next();
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "C3");
+}
+
+TEST_F(CursorTest, FailedFindKeyLeavesTheCursor)
+{
+    items->setIndexName("0 - CODE");
+    ASSERT_TRUE(items->FindKey({"C3"}));
+    EXPECT_FALSE(items->FindKey({"ZZ"}));
+    EXPECT_FALSE(items->FindKey({"C3 "})); // no trimming: a different key
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "C3");
+    items->Next();
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "D4");
+}
+
+TEST_F(CursorTest, FindKeyConvertsTextToTheFieldType)
+{
+    auto head = openTable("HEAD", "0 - TRAN");
+    addRows(*head, {"TRAN", "NAME"}, {{1051.0, "a"}, {1052.0, "b"}});
+    EXPECT_TRUE(head->FindKey({"1052"}));
+    EXPECT_EQ(head->FieldByName("NAME").AsString(), "b");
+    EXPECT_THROW(head->FindKey({"10x2"}), EConvertError);
+    EXPECT_EQ(head->FieldByName("NAME").AsString(), "b");
+    EXPECT_THROW(head->FindKey({1, 2}), EDatabaseError); // more values than index fields
+}
+
+TEST_F(CursorTest, FindNearestGoesToTheFirstKeyNotBelow)
+{
+    items->setIndexName("0 - CODE");
+    items->FindNearest({"B"});
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "B2");
+    items->FindNearest({"C3"});
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "C3");
+    items->FindNearest({"ZZZ"});
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "E5");
+}
+
+TEST_F(CursorTest, RangeOnLeadingFieldsOfTheIndex)
+{
+    items->setIndexName("0 - CODE");
+    items->SetRange({"B"}, {"D4"});
+    EXPECT_EQ(column(*items, "CODE"), QStringList({"B2", "C3", "D4"}));
+    EXPECT_EQ(items->RecordCount(), 3);
+    EXPECT_FALSE(items->FindKey({"A1"})); // outside the range
+    items->CancelRange();
+    EXPECT_EQ(items->RecordCount(), 5);
+    items->setIndexName("CAT+CODE");
+    items->SetRange({"B"}, {"B"});
+    EXPECT_EQ(column(*items, "CODE"), QStringList({"B2", "C3", "E5"}));
+}
+
+TEST_F(CursorTest, FilterLimitsEveryMoveAndCount)
+{
+    items->setIndexName("0 - CODE");
+    items->setFilter("CAT = 'B' AND PRICE > 2");
+    EXPECT_EQ(items->RecordCount(), 5); // not filtered yet
+    items->setFiltered(true);
+    EXPECT_EQ(column(*items, "CODE"), QStringList({"C3", "E5"}));
+    EXPECT_EQ(items->RecordCount(), 2);
+    EXPECT_FALSE(items->FindKey({"B2"}));
+    items->setFilter("DESC <> 'first'");
+    EXPECT_EQ(items->RecordCount(), 4);
+    items->setFiltered(false);
+    EXPECT_EQ(items->RecordCount(), 5);
+}
+
+TEST_F(CursorTest, FilterTextNeverBecomesSql)
+{
+    items->setFiltered(true);
+    items->setFilter("DESC = 'x'' OR ''1''=''1'");
+    EXPECT_EQ(items->RecordCount(), 0);
+    EXPECT_THROW(items->setFilter("NOSUCH = 'A'"), EDatabaseError);
+    EXPECT_EQ(items->Filter(), "DESC = 'x'' OR ''1''=''1'"); // a refused filter changes nothing
+    EXPECT_EQ(items->RecordCount(), 0);
+}
+
+TEST_F(CursorTest, UnknownNamesAreClearErrors)
+{
+    try {
+        items->FieldByName("NOPE");
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains("ITEMS"));
+        EXPECT_TRUE(e.Message().contains("NOPE"));
+    }
+    EXPECT_EQ(items->FindField("nope"), nullptr);
+    EXPECT_EQ(&items->FieldByName("desc"), &items->FieldByName("DESC"));
+    EXPECT_THROW(items->setIndexName("9 - NONE"), EDatabaseError);
+    EXPECT_THROW(items->setIndexFieldNames("DESC"), EDatabaseError);
+    EXPECT_EQ(items->currentIndexFields(), QStringList()); // unchanged
+
+    TtbTable missing;
+    missing.setTableName("NOTABLE");
+    try {
+        missing.Open();
+        FAIL() << "opened a missing table";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains("NOTABLE"));
+    }
+    EXPECT_FALSE(missing.Active());
+}
+
+TEST_F(CursorTest, TableAndDatabaseNameSwitchWhileClosed)
+{
+    auto head = openTable("HEAD", "0 - TRAN");
+    addRows(*head, {"TRAN", "NAME"}, {{1.0, "live"}});
+    auto hist = openTable("HHIST.B");
+    addRows(*hist, {"TRAN", "NAME"}, {{1.0, "history"}});
+    hist->Close();
+
+    TField& name = head->FieldByName("NAME");
+    EXPECT_THROW(head->setTableName("HHIST"), EDatabaseError);
+    head->Close();
+    head->setTableName("HHIST.B");
+    head->Open();
+    EXPECT_EQ(head->TableName(), "HHIST");
+    EXPECT_EQ(name.AsString(), "history"); // the field object survives the switch
+    head->Close();
+    head->setTableName("HEAD.B");
+    head->setDatabaseName(store.dir()); // a directory path works as a DatabaseName
+    head->Open();
+    EXPECT_EQ(name.AsString(), "live");
+    head->Close();
+    EXPECT_THROW(name.AsString(), EDatabaseError);
+    head->setDatabaseName("NoSuchAlias");
+    EXPECT_THROW(head->Open(), EDatabaseError);
+}
+
+class MasterDetailTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        head = openTable("HEAD", "0 - TRAN");
+        body = std::make_unique<TtbTable>();
+        body->setTableName("BODY");
+        body->setIndexName("0 - TRAN+REF");
+        body->Open();
+        addRows(*head, {"TRAN", "NAME"}, {{1.0, "one"}, {2.0, "two"}, {3.0, "empty"}});
+        addRows(*body, {"TRAN", "REF", "ITEM"},
+                {{1.0, 10.0, "A"}, {2.0, 5.0, "B"}, {1.0, 5.0, "C"}, {2.0, 10.0, "D"}, {1.0, 15.0, "E"}});
+        source.setDataSet(head.get());
+        body->setMasterSource(&source);
+        body->setMasterFields("TRAN");
+    }
+    std::unique_ptr<TtbTable> head, body;
+    TDataSource source;
+};
+
+TEST_F(MasterDetailTest, DetailShowsAndFollowsTheMastersRow)
+{
+    ASSERT_TRUE(head->FindKey({1}));
+    EXPECT_EQ(column(*body, "ITEM"), QStringList({"C", "A", "E"}));
+    head->Next();
+    EXPECT_EQ(column(*body, "ITEM"), QStringList({"B", "D"}));
+    EXPECT_EQ(body->RecordCount(), 2);
+    head->Next();
+    EXPECT_TRUE(body->IsEmpty());
+    EXPECT_TRUE(body->Eof());
+    EXPECT_EQ(body->RecordCount(), 0);
+}
+
+TEST_F(MasterDetailTest, AppendedDetailTakesTheMastersLinkValue)
+{
+    ASSERT_TRUE(head->FindKey({3}));
+    body->Append();
+    EXPECT_EQ(body->FieldByName("TRAN").AsFloat(), 3.0);
+    body->FieldByName("REF").setAsFloat(5);
+    body->FieldByName("ITEM").setAsString("N");
+    body->Post();
+    EXPECT_EQ(column(*body, "ITEM"), QStringList({"N"}));
+}
+
+TEST_F(MasterDetailTest, MasterPostKeepsTheDetailRowButMasterMovePostsItsEdit)
+{
+    ASSERT_TRUE(head->FindKey({1}));
+    body->First();
+    body->Next(); // ref 10, item A
+    head->Edit();
+    head->FieldByName("NAME").setAsString("renamed");
+    head->Post();
+    EXPECT_EQ(body->FieldByName("ITEM").AsString(), "A");
+
+    body->Edit();
+    body->FieldByName("ITEM").setAsString("Z");
+    head->Next(); // the detail's pending edit is posted first
+    EXPECT_EQ(body->State(), dsBrowse);
+    head->Prior();
+    EXPECT_EQ(column(*body, "ITEM"), QStringList({"C", "Z", "E"}));
+}
+
+TEST_F(MasterDetailTest, RecordCountCombinesRangeFilterAndLink)
+{
+    ASSERT_TRUE(head->FindKey({1}));
+    body->SetRange({1, 10}, {1, 20});
+    EXPECT_EQ(body->RecordCount(), 2);
+    body->setFilter("ITEM <> 'E'");
+    body->setFiltered(true);
+    EXPECT_EQ(body->RecordCount(), 1);
+    EXPECT_EQ(column(*body, "ITEM"), QStringList({"A"}));
+}
+
+} // namespace

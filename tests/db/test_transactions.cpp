@@ -1,0 +1,136 @@
+// Tests of session transactions and of fault injection at the engine seam: a
+// failed write leaves the store exactly as before, a committed one exactly as after.
+#include "tests/db/db_fixture.h"
+
+#include "platform/db/db_errors.h"
+#include "platform/db/fault_injector.h"
+#include "platform/db/tbsession.h"
+#include "platform/db/tbtransaction.h"
+
+using namespace dbtest;
+using tavro::db::FaultInjector;
+
+namespace {
+
+class TransactionTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        head = openTable("HEAD", "0 - TRAN");
+        body = openTable("BODY", "0 - TRAN+REF");
+        counter = openTable("COUNTER", "NAME");
+        addRows(*counter, {"NAME", "NEXT"}, {{"TRAN", 100.0}});
+    }
+    void TearDown() override { FaultInjector::reset(); }
+
+    // One sale: a head, two lines and the counter taken, in one transaction.
+    void writeSale()
+    {
+        TtbTransaction tx(TtbSession::defaultSession());
+        ASSERT_TRUE(counter->FindKey({"TRAN"}));
+        counter->Edit();
+        const double tran = counter->FieldByName("NEXT").AsFloat();
+        counter->FieldByName("NEXT").setAsFloat(tran + 1);
+        counter->Post();
+        addRows(*head, {"TRAN", "NAME"}, {{tran, "sale"}});
+        addRows(*body, {"TRAN", "REF", "ITEM"}, {{tran, 5.0, "A"}, {tran, 10.0, "B"}});
+        tx.Commit();
+    }
+    // Counter value, heads, lines, as a fresh view sees them.
+    QString snapshot()
+    {
+        auto c = openTable("COUNTER", "NAME");
+        c->FindKey({"TRAN"});
+        auto h = openTable("HEAD");
+        auto b = openTable("BODY");
+        return QStringLiteral("%1/%2/%3")
+            .arg(c->FieldByName("NEXT").AsString())
+            .arg(h->RecordCount())
+            .arg(b->RecordCount());
+    }
+    void cancelAll()
+    {
+        for (TtbTable* t : {head.get(), body.get(), counter.get()})
+            t->Cancel();
+    }
+    std::unique_ptr<TtbTable> head, body, counter;
+};
+
+TEST_F(TransactionTest, CommitKeepsAndDestructorRollsBackEveryTable)
+{
+    {
+        TtbTransaction tx(TtbSession::defaultSession());
+        addRows(*head, {"TRAN", "NAME"}, {{1.0, "gone"}});
+        addRows(*body, {"TRAN", "REF"}, {{1.0, 5.0}});
+    }
+    EXPECT_EQ(snapshot(), "100/0/0");
+    writeSale();
+    EXPECT_EQ(snapshot(), "101/1/2");
+    EXPECT_FALSE(TtbSession::defaultSession().InTransaction());
+}
+
+TEST_F(TransactionTest, NestedTransactionRollsBackOnlyItsOwnWrites)
+{
+    TtbTransaction outer(TtbSession::defaultSession());
+    addRows(*head, {"TRAN", "NAME"}, {{1.0, "kept"}});
+    {
+        TtbTransaction inner(TtbSession::defaultSession());
+        addRows(*head, {"TRAN", "NAME"}, {{2.0, "undone"}});
+        EXPECT_EQ(TtbSession::defaultSession().TransactionDepth(), 2);
+    }
+    {
+        TtbTransaction inner(TtbSession::defaultSession());
+        addRows(*body, {"TRAN", "REF"}, {{1.0, 5.0}});
+        inner.Commit();
+    }
+    outer.Commit();
+    EXPECT_EQ(snapshot(), "100/1/1");
+    auto kept = openTable("HEAD", "0 - TRAN");
+    EXPECT_TRUE(kept->FindKey({1}));
+    EXPECT_FALSE(kept->FindKey({2}));
+    EXPECT_THROW(outer.Commit(), EDatabaseError) << "commit twice";
+}
+
+TEST_F(TransactionTest, EveryFailingWriteLeavesTheStoreBeforeOrAfter)
+{
+    const QString before = snapshot();
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        FaultInjector::setFailAfter(n);
+        bool failed = false;
+        try {
+            writeSale();
+        } catch (const EDatabaseError&) {
+            failed = true;
+            cancelAll();
+        }
+        EXPECT_EQ(failed, FaultInjector::fired());
+        FaultInjector::reset();
+        if (!failed) {
+            EXPECT_EQ(snapshot(), "101/1/2");
+            EXPECT_EQ(n, 4) << "four writes in a sale";
+            break;
+        }
+        EXPECT_EQ(snapshot(), before);
+        // The counter's lock went with Cancel: another edit succeeds at once.
+        ASSERT_TRUE(counter->FindKey({"TRAN"}));
+        counter->Edit();
+        counter->Cancel();
+    }
+}
+
+TEST_F(TransactionTest, FailedPostWritesNothingAndKeepsTheEdit)
+{
+    ASSERT_TRUE(counter->FindKey({"TRAN"}));
+    counter->Edit();
+    counter->FieldByName("NEXT").setAsFloat(500);
+    FaultInjector::setFailAfter(0);
+    EXPECT_THROW(counter->Post(), EDatabaseError);
+    EXPECT_EQ(counter->State(), dsEdit);
+    EXPECT_EQ(snapshot(), "100/0/0");
+    counter->Post();
+    EXPECT_EQ(snapshot(), "500/0/0");
+}
+
+} // namespace
