@@ -1,0 +1,130 @@
+// Tillbrook's start-up sequence and the table of the forms it creates. Terminal
+// layer.
+#include "terminal/startup.h"
+
+#include "platform/vcl/application.h"
+#include "platform/vcl/dialogs.h"
+#include "terminal/tillbrookdm.h"
+#include "terminal/tillbrookunit.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QTimer>
+
+#include <exception>
+
+namespace tavro::terminal {
+
+namespace {
+
+StartupForm row(const char* className, const char* failureText, std::function<void()> create = {})
+{
+    return {QString::fromLatin1(className), QString::fromLatin1(failureText), std::move(create)};
+}
+
+// Set in the environment, the program closes its sale screen as soon as it is
+// shown and prints how long start-up took: a clean way for a test to start and
+// quit the real program.
+constexpr char quitWhenShownVariable[] = "TILLBROOK_QUIT_WHEN_SHOWN";
+
+} // namespace
+
+QList<StartupForm> startupForms()
+{
+    QList<StartupForm> forms;
+    StartupForm saleScreen = row("TForm1", "", [] { Application->CreateForm(Form1); });
+    saleScreen.guarded = false;
+    forms.append(saleScreen);
+    forms.append(row("Tdm", "Error creating data module.", [] {
+        auto* module = new Tdm;
+        dm = module;
+        module->runCreate();
+    }));
+    // Dialogs whose forms are not built yet have no factory.
+    forms.append(row("TwPassword", "Error creating password form."));
+    forms.append(row("TwMessageOk", "Error creating message form."));
+    forms.append(row("TwItemLookup", "Error creating item lookup form."));
+    forms.append(row("TwFuncMenu", "Error creating menu function form."));
+    forms.append(row("TwCustLookup", "Error creating customer lookup form."));
+    forms.append(row("TwMessageYesNo", "Error creating message form."));
+    forms.append(row("Tkrcslgin", "Error creating login form."));
+    forms.append(row("TKRCSMPOS", "Error creating paid out form."));
+    forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
+    forms.append(row("Tkrtcclki", "Error creating clock in form."));
+    forms.append(row("Tkrcsford", "Error creating find order form."));
+    forms.append(row("TwTouchpad", "Error creating touchpad form."));
+    forms.append(row("Tkrcsxtee", "Error creating XT form."));
+    forms.append(row("Tkrcsztee", "Error creating ZT form."));
+    forms.append(row("TwComments", "Error creating comments form."));
+    forms.append(row("TwAbout", "Error creating about form."));
+    forms.append(row("Twkrarmpay", "Error creating payment on account form."));
+    forms.append(row("TwSerial", "Error creating serial number form."));
+    StartupForm customers = row("TKrarmcst", "Error creating customer form.");
+    customers.stopsStartup = true;
+    forms.append(customers);
+    forms.append(row("TwCreditCard", "Error creating credit card form."));
+    forms.append(row("TwKRCSRSET", "Error creating reset form."));
+    forms.append(row("TwDeleteLine", "Error creating delete line form."));
+    forms.append(row("Twkrarlurp", "Error creating customer lookup form."));
+    forms.append(row("Twkrstlkup", "Error creating station lookup form."));
+    forms.append(row("TwManual", "Error creating manual credit card form."));
+    forms.append(row("TwGetTran", "Error creating get transaction form."));
+    return forms;
+}
+
+void runStartup(const QList<StartupForm>& forms)
+{
+    Application->Initialize();
+    Application->setHelpFile(QStringLiteral("Tillbrook.hlp"));
+    for (const StartupForm& form : forms) {
+        if (!form.create)
+            continue;
+        if (!form.guarded) {
+            form.create();
+            continue;
+        }
+        try {
+            form.create();
+        } catch (...) {
+            ShowMessage(form.failureText);
+            if (form.stopsStartup)
+                throw;
+        }
+    }
+}
+
+void endRun()
+{
+    delete dm;
+    dm = nullptr;
+    Application->DestroyForms();
+}
+
+int runTillbrook()
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    try {
+        runStartup();
+    } catch (const std::exception& e) {
+        Application->ShowException(e);
+        endRun();
+        return 1;
+    } catch (...) {
+        endRun();
+        return 1;
+    }
+    if (qEnvironmentVariableIsSet(quitWhenShownVariable)) {
+        // Queued before the loop runs, so it fires once the sale screen is up.
+        QTimer::singleShot(0, [sinceStart] {
+            QTextStream(stdout) << "sale screen shown after " << sinceStart.elapsed() << " ms\n";
+            if (Form1)
+                Form1->Close();
+        });
+    }
+    Application->Run();
+    endRun();
+    return 0;
+}
+
+} // namespace tavro::terminal

@@ -1,0 +1,306 @@
+// The data module: its components with their table, index, master link and
+// filter settings, the start-up opening sequence, refreshing and closing.
+// Terminal layer.
+#include "terminal/tillbrookdm.h"
+
+#include "platform/db/dictionary.h"
+#include "platform/db/tbsession.h"
+#include "platform/db/tbtable.h"
+#include "platform/db/tdatasource.h"
+#include "platform/rtl/fileutils.h"
+#include "platform/rtl/inifile.h"
+#include "platform/vcl/guard.h"
+#include "terminal/sale_services.h"
+#include "terminal/tillbrookunit.h"
+
+Tdm* dm = nullptr;
+
+namespace {
+
+const QString options = QStringLiteral("Options");
+const QString rewardsText = QStringLiteral("TavroPOS Message");
+
+// Runs `body`; any failure shows `report` instead and the sequence goes on.
+template<class Body, class Report>
+void guardedStep(Body body, Report report)
+{
+    try {
+        body();
+    } catch (...) {
+        report();
+    }
+}
+
+} // namespace
+
+Tdm::Tdm(QObject* parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("dm"));
+    tbSession1 = new TtbSession(this);
+    tbSession1->setObjectName(QStringLiteral("tbSession1"));
+    setUpTables();
+}
+
+Tdm::~Tdm()
+{
+    DataModuleDestroy();
+    if (dm == this)
+        dm = nullptr;
+}
+
+TtbTable* Tdm::addTable(const QString& componentName, const QString& tableName)
+{
+    auto* table = new TtbTable(this);
+    table->setObjectName(componentName);
+    table->setSession(tbSession1);
+    table->setDatabaseName(QStringLiteral("Tavro"));
+    table->setTableName(tableName);
+    m_tables.append(table);
+    return table;
+}
+
+TDataSource* Tdm::addDataSource(const QString& componentName, TtbTable* table)
+{
+    auto* source = new TDataSource(this);
+    source->setObjectName(componentName);
+    source->setDataSet(table);
+    return source;
+}
+
+void Tdm::setUpTables()
+{
+    auto add = [this](TtbTable*& member, const char* name, const char* table) {
+        member = addTable(QString::fromLatin1(name), QString::fromLatin1(table));
+        return member;
+    };
+    add(tbkrcsoper, "tbkrcsoper", "KRCSOPER");
+    add(tbkrcsstat, "tbkrcsstat", "KRCSSTAT")->setIndexFieldNames(QStringLiteral("CODE"));
+    add(tbkrmninfo, "tbkrmninfo", "KRMNINFO")->setIndexFieldNames(QStringLiteral("NAME"));
+    add(tbkrinmain, "tbkrinmain", "KRINMAIN")->setIndexFieldNames(QStringLiteral("CODE"));
+    add(tbkrinstor, "tbkrinstor", "KRINSTOR")->setIndexFieldNames(QStringLiteral("CODE;NUM"));
+    add(tbkrcshead, "tbkrcshead", "KRCSHEAD")->setIndexFieldNames(QStringLiteral("HD_TRAN"));
+    tbkrcshead->setAutoCalcFields(false);
+    add(tbkrcsbody, "tbkrcsbody", "KRCSBODY")->setIndexFieldNames(QStringLiteral("BD_TRAN"));
+    add(tbkrcsserl, "tbkrcsserl", "KRCSSERL")->setIndexName(QStringLiteral("1 - SERL_TRAN"));
+    add(tbkrcszfil, "tbkrcszfil", "KRCSZFIL")->setIndexFieldNames(QStringLiteral("STN"));
+    add(tbkrinmainlook, "tbkrinmainlook", "KRINMAIN")->setIndexFieldNames(QStringLiteral("CODE"));
+    add(tbKRARMAIN, "tbKRARMAIN", "KRARMAIN")->setIndexFieldNames(QStringLiteral("CODE"));
+    add(tbKRINMULT, "tbKRINMULT", "KRINMULT")->setIndexFieldNames(QStringLiteral("CODE"));
+    tbKRINMULT->setReadOnly(true);
+    add(tbKRMNMENU, "tbKRMNMENU", "KRMNMENU")->setIndexName(QStringLiteral("2 - FUNC"));
+    add(tbKRCSTAXS, "tbKRCSTAXS", "KRCSTAXS")->setIndexFieldNames(QStringLiteral("CODE"));
+    add(tbKRGLACCT, "tbKRGLACCT", "KRGLACCT")->setIndexFieldNames(QStringLiteral("ACCT_NUM;ACCT_DEPT"));
+    add(tbKRTCMAIN, "tbKRTCMAIN", "KRTCMAIN")->setIndexName(QStringLiteral("0 - OPER"));
+    add(tbKRTCHIST, "tbKRTCHIST", "KRTCHIST")->setIndexName(QStringLiteral("0 - HST_OPER"));
+    add(tbKRINRECI, "tbKRINRECI", "KRINRECI")->setIndexFieldNames(QStringLiteral("CODE;TYPE"));
+    tbKRINRECI->setReadOnly(true);
+    add(tbKRCSSLDP, "tbKRCSSLDP", "KRCSSLDP")->setIndexFieldNames(QStringLiteral("CODE"));
+    tbKRCSSLDP->setReadOnly(true);
+    add(tbKRINNUTR, "tbKRINNUTR", "KRINNUTR")->setReadOnly(true);
+    add(tbKRINDETL, "tbKRINDETL", "KRINDETL")->setIndexFieldNames(QStringLiteral("DETL_CODE"));
+    add(tbKRINNOTE, "tbKRINNOTE", "KRINNOTE")->setIndexFieldNames(QStringLiteral("IN_NOTE_CODE"));
+    tbKRINNOTE->setReadOnly(true);
+    add(tbKRINCROS, "tbKRINCROS", "KRINCROS")->setIndexFieldNames(QStringLiteral("CODE1"));
+    tbKRINCROS->setReadOnly(true);
+    add(tbKRINCATS, "tbKRINCATS", "KRINCATS")->setIndexFieldNames(QStringLiteral("CODE"));
+    tbKRINCATS->setReadOnly(true);
+    add(tbKRARINFO, "tbKRARINFO", "KRARINFO")->setIndexFieldNames(QStringLiteral("INFO_CODE;INFO_CUST"));
+    add(tbKRARINVS, "tbKRARINVS", "KRARINVS");
+    add(tbKRCSHEADLOOK, "tbKRCSHEADLOOK", "KRCSHEAD")->setIndexFieldNames(QStringLiteral("HD_TRAN"));
+    add(tbKRCSBODYLOOK, "tbKRCSBODYLOOK", "KRCSBODY");
+    add(tbKRINSERL, "tbKRINSERL", "KRINSERL")->setIndexFieldNames(QStringLiteral("CODE;NUMBER;STORE"));
+    add(tbKRINGDET, "tbKRINGDET", "KRINGDET")->setIndexFieldNames(QStringLiteral("DETL_CODE;DETL_ITEM"));
+    add(tbKRCSTIPS, "tbKRCSTIPS", "KRCSTIPS")->setIndexName(QStringLiteral("0 - TRAN"));
+    add(tbKRCSHHST, "tbKRCSHHST", "KRCSHHST")->setIndexFieldNames(QStringLiteral("HD_TRAN"));
+    add(tbKRCSBHST, "tbKRCSBHST", "KRCSBHST")->setIndexFieldNames(QStringLiteral("BD_TRAN"));
+    add(tbKRCSZHST, "tbKRCSZHST", "KRCSZHST")->setIndexFieldNames(QStringLiteral("STN"));
+    add(tbKRRMHEAD, "tbKRRMHEAD", "KRRMHEAD");
+    add(tbKRRMBODY, "tbKRRMBODY", "KRRMBODY");
+    add(tbKRRMSERL, "tbKRRMSERL", "KRRMSERL");
+    add(tbKRRMZFIL, "tbKRRMZFIL", "KRRMZFIL");
+    add(tbKRCSSLSP, "tbKRCSSLSP", "KRCSSLSP");
+    add(tbKRINHIST, "tbKRINHIST", "KRINHIST")->setIndexName(QStringLiteral("2 - CUST_VEND"));
+    add(tbKRARLONG, "tbKRARLONG", "KRARLONG");
+    add(tbKRSTMAIN, "tbKRSTMAIN", "KRSTMAIN")->setFilter(QStringLiteral("FLAG = 'Y'"));
+    tbKRSTMAIN->setFiltered(true);
+    add(tbKRKDHEAD, "tbKRKDHEAD", "KRKDHEAD");
+    add(tbKRKDBODY, "tbKRKDBODY", "KRKDBODY");
+    add(tbKRSTCANS, "tbKRSTCANS", "KRSTCANS")->setIndexName(QStringLiteral("0 - TRAN+LINE+ORD"));
+    add(tbKRSTTANS, "tbKRSTTANS", "KRSTTANS")->setIndexName(QStringLiteral("0 - TRAN+ORD"));
+    add(tbKRCRITEM, "tbKRCRITEM", "KRCRITEM");
+    add(tbKRCRHIST, "tbKRCRHIST", "KRCRHIST")->setIndexFieldNames(QStringLiteral("CUST_CODE"));
+    add(tbKRRETABL, "tbKRRETABL", "KRRETABL")->setIndexName(QStringLiteral("0 - CODE"));
+    add(tbKRCSTABL, "tbKRCSTABL", "KRCSTABL")->setIndexName(QStringLiteral("1 - TBL_CODE"));
+    add(tbKRINCENT, "tbKRINCENT", "KRINCENT")->setIndexName(QStringLiteral("0 - DEF"));
+    tbKRINCENT->setReadOnly(true);
+
+    tbKRARMAINTotalBal = &tbKRARMAIN->AddCalcField(QStringLiteral("TotalBal"), tavro::db::FieldType::Money);
+    tbKRARMAIN->OnCalcFields = [this](TtbTable& table) { tbKRARMAINCalcFields(table); };
+
+    dsKRCSHEAD = addDataSource(QStringLiteral("dsKRCSHEAD"), tbkrcshead);
+    dsKRINHIST = addDataSource(QStringLiteral("dsKRINHIST"), tbKRINHIST);
+    dsKRSTMAIN = addDataSource(QStringLiteral("dsKRSTMAIN"), tbKRSTMAIN);
+    dsKRINMAIN = addDataSource(QStringLiteral("dsKRINMAIN"), tbkrinmain);
+    dsKRMNMENU = addDataSource(QStringLiteral("dsKRMNMENU"), tbKRMNMENU);
+    dsKRARMAIN = addDataSource(QStringLiteral("dsKRARMAIN"), tbKRARMAIN);
+    dsKRGLACCT = addDataSource(QStringLiteral("dsKRGLACCT"), tbKRGLACCT);
+    dsKRCSBODY = addDataSource(QStringLiteral("dsKRCSBODY"), tbkrcsbody);
+    dsKRMNINFO = addDataSource(QStringLiteral("dsKRMNINFO"), tbkrmninfo);
+    dsKRRETABL = addDataSource(QStringLiteral("dsKRRETABL"), tbKRRETABL);
+
+    // The sale's lines, sold serials and line history follow the sale header.
+    for (TtbTable* detail : {tbkrcsbody, tbkrcsserl, tbKRCSBHST}) {
+        detail->setMasterSource(dsKRCSHEAD);
+        detail->setMasterFields(QStringLiteral("HD_TRAN"));
+    }
+}
+
+void Tdm::runCreate()
+{
+    tavro::vcl::guarded([this] { DataModuleCreate(); });
+}
+
+void Tdm::DataModuleCreate()
+{
+    Q_ASSERT(Form1);
+    auto ini = std::make_unique<TIniFile>(
+        IncludeTrailingPathDelimiter(ExtractFilePath(tavro::terminal::programFileName()))
+        + QStringLiteral("Tillbrook.ini"));
+
+    const QString alias = ini->ReadString(options, QStringLiteral("Alias"), {});
+    if (!alias.isEmpty()) {
+        for (TtbTable* table : m_tables)
+            table->setDatabaseName(alias);
+    }
+
+    auto open = [this](TtbTable* table, const char* shownName) {
+        guardedStep([table] { table->Open(); },
+                    [this, shownName] { OpenError(QString::fromLatin1(shownName)); });
+    };
+    auto openOrSay = [](const QString& text, const std::function<void()>& body) {
+        guardedStep(body, [&text] { MessageOk(text, rewardsText); });
+    };
+
+    open(tbkrinmain, "KRINMAIN");
+    open(tbKRINSERL, "KRINSERL");
+    open(tbkrinstor, "KRINSTOT");
+    open(tbKRINMULT, "KRINMULT");
+    open(tbKRINRECI, "KRINRECI");
+    open(tbkrinmainlook, "KRINMAIN");
+    open(tbKRINCENT, "KRINCENT");
+
+    tbKRINCENT->First();
+    Form1->MaxQuantity = tbKRINCENT->FieldByName(QStringLiteral("DEF_MAX")).AsFloat();
+    tbKRINCENT->Close();
+
+    open(tbKRGLACCT, "KRGLACCT");
+
+    const QString company = ini->ReadString(options, QStringLiteral("Company"), {});
+    if (!company.isEmpty())
+        tbkrmninfo->setDatabaseName(company);
+
+    open(tbkrmninfo, "KRMNINFO");
+    open(tbKRMNMENU, "KRMNMENU");
+
+    tbKRMNMENU->SetRange({QStringLiteral("AA")}, {QStringLiteral("ZZ")});
+
+    open(tbkrcsstat, "KRCSSTAT");
+    open(tbkrcsoper, "KRCSOPER");
+    open(tbkrcshead, "KRCSHEAD");
+    open(tbkrcsbody, "KRCSBODY");
+    open(tbKRCSHEADLOOK, "KRCSHEAD");
+    open(tbKRCSBODYLOOK, "KRCSBODY");
+    open(tbkrcsserl, "KRCSSERL");
+    open(tbkrcszfil, "KRCSZFIL");
+    open(tbKRCSTAXS, "KRCSTAXS");
+    open(tbKRCSSLDP, "KRCSSLDP");
+    open(tbKRARMAIN, "KRARMAIN");
+    open(tbKRARINVS, "KRARINVS");
+    open(tbKRTCMAIN, "KRTCMAIN");
+    open(tbKRTCHIST, "KRTCHIST");
+
+    bool students = ini->ReadBool(options, QStringLiteral("FAME"), false);
+    if (!students)
+        students = ini->ReadBool(options, QStringLiteral("GemCor"), false);
+    if (students) {
+        tbKRSTMAIN->Open();
+        tbKRSTTANS->Open();
+        tbKRSTCANS->Open();
+    }
+
+    if (ini->ReadBool(options, QStringLiteral("KDS"), false)) {
+        tbKRKDHEAD->Open();
+        tbKRKDBODY->Open();
+    }
+
+    const bool tables = ini->ReadBool(options, QStringLiteral("Tables"), false);
+    Form1->UseTables = tables;
+    if (tables) {
+        tbKRRETABL->Open();
+        tbKRCSTABL->Open();
+    }
+
+    if (ini->ReadBool(options, QStringLiteral("Nutrition"), false)) {
+        openOrSay(QStringLiteral("Unable to open the Nutritional table."), [this] {
+            tbKRINNUTR->Open();
+            tbKRINDETL->Open();
+            tbKRINDETL->First();
+        });
+    }
+
+    const bool rewards = ini->ReadBool(options, QStringLiteral("CustomerRewards"), false);
+    Form1->CustomerRewards = rewards;
+    if (rewards) {
+        openOrSay(QStringLiteral("Unable to open the Customer Rewards table."), [this] {
+            tbKRCRITEM->Open();
+            tbKRCRHIST->Open();
+        });
+    }
+
+    if (ini->ReadBool(options, QStringLiteral("WIC"), false))
+        open(tbKRINGDET, "KRINGDET");
+    if (ini->ReadBool(options, QStringLiteral("CatMessages"), false))
+        open(tbKRINCATS, "KRINCATS");
+    if (ini->ReadBool(options, QStringLiteral("CrossReference"), false))
+        openOrSay(QStringLiteral("Unable to open the Cross Reference table."), [this] { tbKRINCROS->Open(); });
+    if (ini->ReadBool(QStringLiteral("Printing"), QStringLiteral("CustomerNotes"), false))
+        open(tbKRARINFO, "KRARINFO");
+    if (ini->ReadBool(QStringLiteral("CreditCard"), QStringLiteral("Food"), false))
+        openOrSay(QStringLiteral("Unable to open the Tip table."), [this] { tbKRCSTIPS->Open(); });
+
+    if (tbkrmninfo->FieldByName(QStringLiteral("DEF_NOTES")).AsString() == QLatin1String("Y"))
+        open(tbKRINNOTE, "KRINNOTE");
+
+    tbKRARMAIN->UnlockTable(ltReadLock);
+    tbKRARMAIN->UnlockTable(ltWriteLock);
+    ini.reset();
+}
+
+void Tdm::DataModuleDestroy()
+{
+    for (TtbTable* table : m_tables) {
+        if (table->Active())
+            table->Close();
+    }
+}
+
+void Tdm::RefreshTables()
+{
+    for (TtbTable* table : m_tables) {
+        if (table->Active())
+            table->Refresh();
+    }
+}
+
+void Tdm::OpenError(const QString& TableName)
+{
+    MessageOk(QStringLiteral("Error opening file: ") + TableName, QStringLiteral("Error opening file."));
+}
+
+void Tdm::tbKRARMAINCalcFields(TtbTable& DataSet)
+{
+    DataSet.FieldByName(QStringLiteral("TotalBal"))
+        .setAsFloat(DataSet.FieldByName(QStringLiteral("OPEN_BAL")).AsFloat()
+                    + DataSet.FieldByName(QStringLiteral("CUR_AR")).AsFloat());
+}
