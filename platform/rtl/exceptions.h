@@ -34,3 +34,11 @@ class EInOutError : public Exception
 public:
     using Exception::Exception;
 };
+
+// An arithmetic result that does not fit its type (a Currency beyond its range,
+// a float too large to round to an integer).
+class EOverflow : public Exception
+{
+public:
+    using Exception::Exception;
+};
