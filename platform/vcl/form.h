@@ -62,7 +62,7 @@ public:
     void setWindowState(TWindowState state);
     using QDialog::setWindowState;
 
-    void setClientSize(int width, int height) { resize(width, height); }
+    void setClientSize(int width, int height) { setBounds(x(), y(), width, height); }
     // Moves the form to the middle of the primary screen.
     void centreOnScreen();
 
