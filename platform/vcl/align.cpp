@@ -130,9 +130,11 @@ void realign(QWidget* container)
         }
     };
     place(alTop, [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
-    place(alBottom, [](QWidget* a, QWidget* b) { return a->geometry().bottom() > b->geometry().bottom(); });
+    place(alBottom,
+          [](QWidget* a, QWidget* b) { return a->geometry().bottom() > b->geometry().bottom(); });
     place(alLeft, [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-    place(alRight, [](QWidget* a, QWidget* b) { return a->geometry().right() > b->geometry().right(); });
+    place(alRight,
+          [](QWidget* a, QWidget* b) { return a->geometry().right() > b->geometry().right(); });
     place(alClient, [](QWidget*, QWidget*) { return false; });
     container->setProperty(kBusyProperty, false);
 }

@@ -12,8 +12,7 @@
 #include <QString>
 #include <QWidget>
 
-template<class W>
-class TControl : public W
+template<class W> class TControl : public W
 {
 public:
     using W::W;

@@ -68,8 +68,7 @@ public:
 
     // The component of that object name anywhere on the form; nullptr if none.
     QObject* FindComponent(const QString& name) const;
-    template<class T>
-    T* FindComponent(const QString& name) const
+    template<class T> T* FindComponent(const QString& name) const
     {
         return dynamic_cast<T*>(FindComponent(name));
     }
@@ -141,8 +140,7 @@ private:
 namespace tavro::vcl {
 
 // Makes a form on demand: constructor, then FormCreate inside the guard.
-template<class F, class... Args>
-F* createForm(Args&&... args)
+template<class F, class... Args> F* createForm(Args&&... args)
 {
     F* form = new F(std::forward<Args>(args)...);
     form->runCreate();

@@ -136,8 +136,11 @@ TEST(ListView, HoldsReportColumnsAndItemsWithSubItemsAndData)
 {
     TListView ListView1(nullptr, QStringLiteral("ListView1"));
     ListView1.setRowSelect(true);
-    for (const auto& [caption, width] : {std::pair{"Code", 150}, {"Description", 200},
-                                         {"Quantity", 100}, {"Total", 100}, {"Type", 100}})
+    for (const auto& [caption, width] : {std::pair{"Code", 150},
+                                         {"Description", 200},
+                                         {"Quantity", 100},
+                                         {"Total", 100},
+                                         {"Type", 100}})
         ListView1.addColumn(QString::fromLatin1(caption), width);
     EXPECT_EQ(ListView1.ColumnCount(), 5);
     EXPECT_EQ(ListView1.ColumnCaption(1), QStringLiteral("Description"));
@@ -222,8 +225,10 @@ TEST(Button, AFailingClickHandlerIsReported)
 TEST(PageControl, SelectsPagesWithTheTabsHidden)
 {
     TPageControl PageControl1(nullptr, QStringLiteral("PageControl1"));
-    auto* keyboard = new TTabSheet(&PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Keyboard"));
-    auto* numbers = new TTabSheet(&PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Numbers"));
+    auto* keyboard
+        = new TTabSheet(&PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Keyboard"));
+    auto* numbers
+        = new TTabSheet(&PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Numbers"));
     PageControl1.setTabsVisible(false);
     EXPECT_FALSE(PageControl1.TabsVisible());
     PageControl1.setActivePageIndex(1);
@@ -254,9 +259,15 @@ TEST(Keys, QtKeysMapToVirtualKeysAndBack)
     {
         int qt;
         int vk;
-    } cases[] = {{Qt::Key_F1, VK_F1},     {Qt::Key_F12, VK_F12},    {Qt::Key_Return, VK_RETURN},
-                 {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Up, VK_UP},  {Qt::Key_Down, VK_DOWN},
-                 {Qt::Key_A, 'A'},        {Qt::Key_7, '7'},         {Qt::Key_Delete, VK_DELETE}};
+    } cases[] = {{Qt::Key_F1, VK_F1},
+                 {Qt::Key_F12, VK_F12},
+                 {Qt::Key_Return, VK_RETURN},
+                 {Qt::Key_Escape, VK_ESCAPE},
+                 {Qt::Key_Up, VK_UP},
+                 {Qt::Key_Down, VK_DOWN},
+                 {Qt::Key_A, 'A'},
+                 {Qt::Key_7, '7'},
+                 {Qt::Key_Delete, VK_DELETE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vk);
         EXPECT_EQ(tavro::vcl::vkFromQtKey(c.qt), c.vk);

@@ -26,8 +26,8 @@ TEST(RichEditLines, AddInsertDeleteAndReplaceLines)
     EXPECT_EQ(lines->Count(), 4);
     EXPECT_EQ((*lines)[1], QStringLiteral("FRIES               2.00"));
     lines->Delete(3); // the last line
-    EXPECT_EQ(lines->toStringList(),
-              (QStringList{"     Store Name", "FRIES               2.00", "TOTAL               1.00"}));
+    EXPECT_EQ(lines->toStringList(), (QStringList{"     Store Name", "FRIES               2.00",
+                                                  "TOTAL               1.00"}));
     EXPECT_THROW(lines->Delete(3), EStringListError);
     lines->Clear();
     EXPECT_EQ(lines->Count(), 0);
