@@ -3,7 +3,9 @@
 // (platform/vcl).
 #include "platform/vcl/align.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -100,6 +102,7 @@ void realign(QWidget* container)
         }
         std::stable_sort(group.begin(), group.end(), before);
         for (QWidget* w : group) {
+            const QSize old = w->size();
             switch (which) {
             case alTop:
                 w->setGeometry(r.left(), r.top(), r.width(), w->height());
@@ -123,14 +126,25 @@ void realign(QWidget* container)
             case alNone:
                 break;
             }
+            notifyResized(w, old);
         }
     };
     place(alTop, [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
-    place(alBottom, [](QWidget* a, QWidget* b) { return a->geometry().bottom() > b->geometry().bottom(); });
+    place(alBottom,
+          [](QWidget* a, QWidget* b) { return a->geometry().bottom() > b->geometry().bottom(); });
     place(alLeft, [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
-    place(alRight, [](QWidget* a, QWidget* b) { return a->geometry().right() > b->geometry().right(); });
+    place(alRight,
+          [](QWidget* a, QWidget* b) { return a->geometry().right() > b->geometry().right(); });
     place(alClient, [](QWidget*, QWidget*) { return false; });
     container->setProperty(kBusyProperty, false);
+}
+
+void notifyResized(QWidget* widget, const QSize& oldSize)
+{
+    if (!widget || widget->isVisible() || widget->size() == oldSize)
+        return;
+    QResizeEvent event(widget->size(), oldSize);
+    QCoreApplication::sendEvent(widget, &event);
 }
 
 } // namespace tavro::vcl

@@ -5,6 +5,8 @@
 
 #include "platform/vcl/vcl_types.h"
 
+#include <QSize>
+
 class QWidget;
 
 namespace tavro::vcl {
@@ -14,5 +16,8 @@ TAlign alignOf(const QWidget* widget);
 void setAlignOf(QWidget* widget, TAlign align);
 // Lays out the aligned children of `container` now.
 void realign(QWidget* container);
+// Qt sends no resize event to a hidden widget until it shows; this sends one at
+// once when the size changed, so OnResize handlers and nested alignments follow.
+void notifyResized(QWidget* widget, const QSize& oldSize);
 
 } // namespace tavro::vcl

@@ -84,8 +84,7 @@ void TApplication::HandleException(const std::exception& e)
 void TApplication::ShowException(const std::exception& e)
 {
     try {
-        tavro::vcl::modalHost().message(
-            {Title(), exceptionReportText(e), mtError, mbOK});
+        tavro::vcl::modalHost().message({Title(), exceptionReportText(e), mtError, mbOK});
     } catch (...) {
         // The report is the last stop; nothing may leave it.
     }

@@ -34,8 +34,7 @@ public:
     // Makes a form of class F (constructor, then its FormCreate inside the guard),
     // stores it in `ref`, and keeps it until the application ends. A constructor
     // that throws is a creation failure: the exception reaches the caller.
-    template<class F, class... Args>
-    void CreateForm(F*& ref, Args&&... args);
+    template<class F, class... Args> void CreateForm(F*& ref, Args&&... args);
 
     // Shows the main form and runs the message loop until it closes or Terminate.
     void Run();
@@ -70,8 +69,7 @@ QString exceptionReportText(const std::exception& e);
 
 #include "platform/vcl/form.h"
 
-template<class F, class... Args>
-void TApplication::CreateForm(F*& ref, Args&&... args)
+template<class F, class... Args> void TApplication::CreateForm(F*& ref, Args&&... args)
 {
     F* form = new F(std::forward<Args>(args)...);
     ref = form;

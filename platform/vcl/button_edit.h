@@ -44,8 +44,8 @@ public:
 
     // The validation handler: gets the displayed value (it may change it), sets
     // error := true and an error text to refuse the entry.
-    using ValidateHandler =
-        std::function<void(QString& displayValue, QString& errorText, bool& error)>;
+    using ValidateHandler
+        = std::function<void(QString& displayValue, QString& errorText, bool& error)>;
     ValidateHandler OnValidate;
     std::function<void()> OnEnter;
     std::function<void()> OnExit;

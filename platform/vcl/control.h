@@ -12,8 +12,7 @@
 #include <QString>
 #include <QWidget>
 
-template<class W>
-class TControl : public W
+template<class W> class TControl : public W
 {
 public:
     using W::W;
@@ -26,12 +25,33 @@ public:
     int Top() const { return this->y(); }
     void setTop(int v) { this->move(this->x(), v); }
     int Width() const { return this->width(); }
-    void setWidth(int v) { this->resize(v, this->height()); }
+    void setWidth(int v)
+    {
+        const QSize old = this->size();
+        this->resize(v, this->height());
+        relayout(old);
+    }
     int Height() const { return this->height(); }
-    void setHeight(int v) { this->resize(this->width(), v); }
+    void setHeight(int v)
+    {
+        const QSize old = this->size();
+        this->resize(this->width(), v);
+        relayout(old);
+    }
     void setBounds(int left, int top, int width, int height)
     {
+        const QSize old = this->size();
         this->setGeometry(left, top, width, height);
+        relayout(old);
+    }
+    // Lays out the aligned children, and the parent when this control is aligned.
+    // Qt sends no resize events to hidden widgets, so the setters do it at once.
+    void relayout(const QSize& oldSize)
+    {
+        tavro::vcl::notifyResized(this, oldSize);
+        tavro::vcl::realign(this);
+        if (Align() != alNone)
+            tavro::vcl::realign(this->parentWidget());
     }
     int ClientWidth() const { return this->contentsRect().width(); }
     int ClientHeight() const { return this->contentsRect().height(); }

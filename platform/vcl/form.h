@@ -62,14 +62,13 @@ public:
     void setWindowState(TWindowState state);
     using QDialog::setWindowState;
 
-    void setClientSize(int width, int height) { resize(width, height); }
+    void setClientSize(int width, int height) { setBounds(x(), y(), width, height); }
     // Moves the form to the middle of the primary screen.
     void centreOnScreen();
 
     // The component of that object name anywhere on the form; nullptr if none.
     QObject* FindComponent(const QString& name) const;
-    template<class T>
-    T* FindComponent(const QString& name) const
+    template<class T> T* FindComponent(const QString& name) const
     {
         return dynamic_cast<T*>(FindComponent(name));
     }
@@ -141,8 +140,7 @@ private:
 namespace tavro::vcl {
 
 // Makes a form on demand: constructor, then FormCreate inside the guard.
-template<class F, class... Args>
-F* createForm(Args&&... args)
+template<class F, class... Args> F* createForm(Args&&... args)
 {
     F* form = new F(std::forward<Args>(args)...);
     form->runCreate();

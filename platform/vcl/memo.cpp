@@ -57,7 +57,8 @@ void TMemo::keyPressEvent(QKeyEvent* event)
     if (OnKeyDown) {
         int vk = tavro::vcl::vkFromQtKey(event->key());
         if (vk != 0) {
-            tavro::vcl::guarded([&] { OnKeyDown(vk, tavro::vcl::shiftFromQt(event->modifiers())); });
+            tavro::vcl::guarded(
+                [&] { OnKeyDown(vk, tavro::vcl::shiftFromQt(event->modifiers())); });
             if (vk == 0) {
                 event->accept();
                 return;

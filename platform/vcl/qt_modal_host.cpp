@@ -23,14 +23,10 @@ struct ButtonSpec
 };
 
 constexpr ButtonSpec kButtons[] = {
-    {mbYes, "&Yes", QMessageBox::YesRole},
-    {mbNo, "&No", QMessageBox::NoRole},
-    {mbOK, "OK", QMessageBox::AcceptRole},
-    {mbCancel, "Cancel", QMessageBox::RejectRole},
-    {mbAbort, "&Abort", QMessageBox::RejectRole},
-    {mbRetry, "&Retry", QMessageBox::AcceptRole},
-    {mbIgnore, "&Ignore", QMessageBox::AcceptRole},
-    {mbAll, "&All", QMessageBox::AcceptRole},
+    {mbYes, "&Yes", QMessageBox::YesRole},          {mbNo, "&No", QMessageBox::NoRole},
+    {mbOK, "OK", QMessageBox::AcceptRole},          {mbCancel, "Cancel", QMessageBox::RejectRole},
+    {mbAbort, "&Abort", QMessageBox::RejectRole},   {mbRetry, "&Retry", QMessageBox::AcceptRole},
+    {mbIgnore, "&Ignore", QMessageBox::AcceptRole}, {mbAll, "&All", QMessageBox::AcceptRole},
 };
 
 QMessageBox::Icon iconFor(TMsgDlgType type)

@@ -75,8 +75,8 @@ QString TStrings::CommaText() const
     QStringList parts;
     for (int i = 0; i < Count(); ++i) {
         QString s = get(i);
-        const bool quote = s.isEmpty() || s.contains(QLatin1Char(' ')) || s.contains(QLatin1Char(','))
-                           || s.contains(QLatin1Char('"'));
+        const bool quote = s.isEmpty() || s.contains(QLatin1Char(' '))
+                           || s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"'));
         if (quote) {
             s.replace(QLatin1String("\""), QLatin1String("\"\""));
             s = QLatin1Char('"') + s + QLatin1Char('"');

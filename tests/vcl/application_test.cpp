@@ -49,7 +49,8 @@ TEST_F(ApplicationFixture, TheGuardReportsEveryKindOfExceptionAndLetsNoneEscape)
         std::function<void()> body;
         const char* text;
     } cases[] = {
-        {"system exception", [] { throw EConvertError(QStringLiteral("'x' is not a valid integer value")); },
+        {"system exception",
+         [] { throw EConvertError(QStringLiteral("'x' is not a valid integer value")); },
          "'x' is not a valid integer value."},
         {"standard exception", [] { throw std::runtime_error("disk full"); }, "disk full."},
         {"anything else", [] { throw 42; }, "Unknown exception."},
@@ -78,12 +79,14 @@ TEST_F(ApplicationFixture, TheGuardRunsTheBodyAndReportsNothingWhenItSucceeds)
 TEST_F(ApplicationFixture, OnExceptionReplacesTheReportAndAFailingOneFallsBack)
 {
     QStringList handled;
-    Application->OnException = [&](const std::exception& e) { handled << QString::fromUtf8(e.what()); };
+    Application->OnException
+        = [&](const std::exception& e) { handled << QString::fromUtf8(e.what()); };
     tavro::vcl::guarded([] { throw Exception(QStringLiteral("quiet")); });
     EXPECT_EQ(handled, QStringList{"quiet"});
     EXPECT_TRUE(host.shown().isEmpty());
 
-    Application->OnException = [](const std::exception&) { throw Exception(QStringLiteral("worse")); };
+    Application->OnException
+        = [](const std::exception&) { throw Exception(QStringLiteral("worse")); };
     tavro::vcl::guarded([] { throw Exception(QStringLiteral("bad")); });
     EXPECT_EQ(host.messageTexts(), QStringList{"worse."});
 }

@@ -125,7 +125,8 @@ TEST_F(FormFixture, AButtonWithoutModalResultLeavesTheFormOpen)
 TEST_F(FormFixture, TheCloseQueryRunsAfterTheClickHandler)
 {
     form->bOK->OnClick = [this] { form->events << QStringLiteral("click"); };
-    host.expectForm(QStringLiteral("TwSample"), [](TForm& f) { clickButton(f, QStringLiteral("bOK")); });
+    host.expectForm(QStringLiteral("TwSample"),
+                    [](TForm& f) { clickButton(f, QStringLiteral("bOK")); });
     form->ShowModal();
     EXPECT_EQ(form->events, (QStringList{"click", "query"}));
 }
@@ -149,7 +150,8 @@ TEST_F(FormFixture, FormCloseWithCaNoneRefusesAModalClose)
     form->closeAction = caNone;
     QStringList failures;
     host.setReporter([&](const QString& f) { failures << f; });
-    host.expectForm(QStringLiteral("TwSample"), [](TForm& f) { clickButton(f, QStringLiteral("bOK")); });
+    host.expectForm(QStringLiteral("TwSample"),
+                    [](TForm& f) { clickButton(f, QStringLiteral("bOK")); });
     EXPECT_EQ(form->ShowModal(), mrCancel);
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].contains(QStringLiteral("left TwSample \"Sample\" open")));
@@ -357,7 +359,8 @@ TEST_F(FormFixture, AcceleratorsClickTheirButtons)
         fresh->findChild<QWidget*>(QString::fromLatin1(c.focus))->setFocus();
         int after = -1;
         host.expectForm(QStringLiteral("TwSample"), [&](TForm& f) {
-            pressKey(f.findChild<QWidget*>(QString::fromLatin1(c.focus)), c.vk, TShiftState(c.shift));
+            pressKey(f.findChild<QWidget*>(QString::fromLatin1(c.focus)), c.vk,
+                     TShiftState(c.shift));
             after = f.ModalResult();
             if (after == mrNone)
                 clickButton(f, QStringLiteral("bCancel"));
@@ -373,8 +376,9 @@ TEST(Accelerator, TheLetterAfterASingleAmpersand)
     {
         const char* caption;
         QChar letter;
-    } cases[] = {{"&OK", QChar('O')},      {"F&10-Cash", QChar('1')}, {"Fish && &Chips", QChar('C')},
-                 {"Fish && Chips", QChar()}, {"Trailing&", QChar()},   {"", QChar()}};
+    } cases[]
+        = {{"&OK", QChar('O')},        {"F&10-Cash", QChar('1')}, {"Fish && &Chips", QChar('C')},
+           {"Fish && Chips", QChar()}, {"Trailing&", QChar()},    {"", QChar()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(acceleratorOf(QString::fromLatin1(c.caption)), c.letter);

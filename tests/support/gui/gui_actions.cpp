@@ -73,8 +73,7 @@ QWidget* control(const TForm& form, const QString& name)
 {
     auto* w = form.findChild<QWidget*>(name);
     if (!w)
-        ADD_FAILURE() << form.ClassName().toStdString() << " has no control "
-                      << name.toStdString();
+        ADD_FAILURE() << form.ClassName().toStdString() << " has no control " << name.toStdString();
     return w;
 }
 
@@ -88,7 +87,8 @@ void clickButton(TForm& form, const QString& name)
         return;
     }
     if (!button->isEnabled() || !button->isVisibleTo(&form)) {
-        ADD_FAILURE() << "button " << name.toStdString() << " cannot be clicked (disabled or hidden)";
+        ADD_FAILURE() << "button " << name.toStdString()
+                      << " cannot be clicked (disabled or hidden)";
         return;
     }
     button->click();

@@ -39,8 +39,8 @@ ScriptedModalHost::Step& ScriptedModalHost::expectMessage(const QString& text, i
     return m_steps.back();
 }
 
-ScriptedModalHost::Step& ScriptedModalHost::expectInput(const QString& prompt,
-                                                        const QString& value, bool ok)
+ScriptedModalHost::Step& ScriptedModalHost::expectInput(const QString& prompt, const QString& value,
+                                                        bool ok)
 {
     Step step;
     step.kind = ShownDialog::Input;
@@ -164,8 +164,8 @@ int ScriptedModalHost::runForm(TForm& form)
 
     Step step;
     if (!takeStep(shown, step)) {
-        QString failure = QStringLiteral("unexpected dialog %1 \"%2\"")
-                              .arg(shown.className, shown.caption);
+        QString failure
+            = QStringLiteral("unexpected dialog %1 \"%2\"").arg(shown.className, shown.caption);
         if (!m_steps.empty())
             failure += QStringLiteral(" (expected %1)").arg(describe(m_steps.front()));
         fail(failure);
@@ -205,7 +205,8 @@ int ScriptedModalHost::message(const tavro::vcl::MessageRequest& request)
         answer = step.result;
     } else if (m_strictMessages) {
         fail(QStringLiteral("unexpected message \"%1\": %2").arg(request.caption, request.text));
-        answer = (request.buttons & mbCancel) ? mrCancel : tavro::vcl::firstButtonResult(request.buttons);
+        answer = (request.buttons & mbCancel) ? mrCancel
+                                              : tavro::vcl::firstButtonResult(request.buttons);
     }
     if (answer == mrNone)
         answer = m_defaultAnswer != mrNone ? m_defaultAnswer

@@ -24,7 +24,7 @@ struct ShownDialog
     QString className;  // forms: "TwMessageOk"
     QString objectName; // forms
     QString caption;
-    QString text; // message text, input prompt, or the form's label captions
+    QString text;                // message text, input prompt, or the form's label captions
     TMsgDlgType type = mtCustom; // messages
     TMsgDlgButtons buttons = 0;
     int result = mrNone;
