@@ -25,7 +25,8 @@ void TForm1::ReadSettings()
     IniFile = std::make_unique<TIniFile>(ExePath + QStringLiteral("Tillbrook.ini"));
     const TIniFile& ini = *IniFile;
 
-    CashDrawerPort = ini.ReadString(hardware, QStringLiteral("CashDrawerPort"), QStringLiteral("NONE"));
+    CashDrawerPort
+        = ini.ReadString(hardware, QStringLiteral("CashDrawerPort"), QStringLiteral("NONE"));
     PrinterName = ini.ReadString(hardware, QStringLiteral("Printer"),
                                  tavro::os::spooler().defaultDestination());
     UseScale = ini.ReadBool(hardware, QStringLiteral("Scale"), true);
@@ -33,7 +34,8 @@ void TForm1::ReadSettings()
         RemotePrinters[k - 1] = ini.ReadString(hardware, QStringLiteral("Printer%1").arg(k), {});
     CashDrawerCMD = ini.ReadString(hardware, QStringLiteral("CashDrawerCMD"), {});
     CutCMD = ini.ReadString(hardware, QStringLiteral("CutCMD"), QStringLiteral("NONE"));
-    PoleDisplayPort = ini.ReadString(hardware, QStringLiteral("PoleDisplayPort"), QStringLiteral("NONE"));
+    PoleDisplayPort
+        = ini.ReadString(hardware, QStringLiteral("PoleDisplayPort"), QStringLiteral("NONE"));
     PoleDisplayInit = ini.ReadString(hardware, QStringLiteral("PoleDisplayInit"), {});
     PoleDisplayExit = ini.ReadString(hardware, QStringLiteral("PoleDisplayExit"), {});
 
@@ -62,9 +64,12 @@ void TForm1::ReadSettings()
     UseWIC = ini.ReadBool(options, QStringLiteral("WIC"), false);
 
     TaxLabel = ini.ReadString(printing, QStringLiteral("TaxLabel"), QStringLiteral("Tax"));
-    AskDepositReceipt = ini.ReadString(printing, QStringLiteral("AskDepositReceipt"), QStringLiteral("Y"));
-    AskPrintDelete = ini.ReadString(printing, QStringLiteral("AskPrintDelete"), QStringLiteral("Y"));
-    AskPrintReceipt = ini.ReadString(printing, QStringLiteral("AskPrintReceipt"), QStringLiteral("Y"));
+    AskDepositReceipt
+        = ini.ReadString(printing, QStringLiteral("AskDepositReceipt"), QStringLiteral("Y"));
+    AskPrintDelete
+        = ini.ReadString(printing, QStringLiteral("AskPrintDelete"), QStringLiteral("Y"));
+    AskPrintReceipt
+        = ini.ReadString(printing, QStringLiteral("AskPrintReceipt"), QStringLiteral("Y"));
     PrintPoints = ini.ReadBool(printing, QStringLiteral("PrintPoints"), true);
     CustomerNotes = ini.ReadBool(printing, QStringLiteral("CustomerNotes"), false);
     PAReceipts = ini.ReadInteger(printing, QStringLiteral("NumberofPAReceipts"), 1);

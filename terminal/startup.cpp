@@ -5,6 +5,13 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 #include "terminal/tillbrookdm.h"
+#include "terminal/twabout.h"
+#include "terminal/twcomments.h"
+#include "terminal/twdeleteline.h"
+#include "terminal/twmessageok.h"
+#include "terminal/twmessageyesno.h"
+#include "terminal/twpassword.h"
+#include "terminal/twtouchpad.h"
 #include "terminal/tillbrookunit.h"
 
 #include <QElapsedTimer>
@@ -31,6 +38,7 @@ constexpr char quitWhenShownVariable[] = "TILLBROOK_QUIT_WHEN_SHOWN";
 
 QList<StartupForm> startupForms()
 {
+    // A row without a factory is a form that is not built yet.
     QList<StartupForm> forms;
     StartupForm saleScreen = row("TForm1", "", [] { Application->CreateForm(Form1); });
     saleScreen.guarded = false;
@@ -40,23 +48,28 @@ QList<StartupForm> startupForms()
         dm = module;
         module->runCreate();
     }));
-    // Dialogs whose forms are not built yet have no factory.
-    forms.append(row("TwPassword", "Error creating password form."));
-    forms.append(row("TwMessageOk", "Error creating message form."));
+    forms.append(row("TwPassword", "Error creating password form.",
+                     [] { Application->CreateForm(wPassword); }));
+    forms.append(row("TwMessageOk", "Error creating message form.",
+                     [] { Application->CreateForm(wMessageOk); }));
     forms.append(row("TwItemLookup", "Error creating item lookup form."));
     forms.append(row("TwFuncMenu", "Error creating menu function form."));
     forms.append(row("TwCustLookup", "Error creating customer lookup form."));
-    forms.append(row("TwMessageYesNo", "Error creating message form."));
+    forms.append(row("TwMessageYesNo", "Error creating message form.",
+                     [] { Application->CreateForm(wMessageYesNo); }));
     forms.append(row("Tkrcslgin", "Error creating login form."));
     forms.append(row("TKRCSMPOS", "Error creating paid out form."));
     forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
     forms.append(row("Tkrtcclki", "Error creating clock in form."));
     forms.append(row("Tkrcsford", "Error creating find order form."));
-    forms.append(row("TwTouchpad", "Error creating touchpad form."));
+    forms.append(row("TwTouchpad", "Error creating touchpad form.",
+                     [] { Application->CreateForm(wTouchpad); }));
     forms.append(row("Tkrcsxtee", "Error creating XT form."));
     forms.append(row("Tkrcsztee", "Error creating ZT form."));
-    forms.append(row("TwComments", "Error creating comments form."));
-    forms.append(row("TwAbout", "Error creating about form."));
+    forms.append(row("TwComments", "Error creating comments form.",
+                     [] { Application->CreateForm(wComments); }));
+    forms.append(
+        row("TwAbout", "Error creating about form.", [] { Application->CreateForm(wAbout); }));
     forms.append(row("Twkrarmpay", "Error creating payment on account form."));
     forms.append(row("TwSerial", "Error creating serial number form."));
     StartupForm customers = row("TKrarmcst", "Error creating customer form.");
@@ -64,7 +77,8 @@ QList<StartupForm> startupForms()
     forms.append(customers);
     forms.append(row("TwCreditCard", "Error creating credit card form."));
     forms.append(row("TwKRCSRSET", "Error creating reset form."));
-    forms.append(row("TwDeleteLine", "Error creating delete line form."));
+    forms.append(row("TwDeleteLine", "Error creating delete line form.",
+                     [] { Application->CreateForm(wDeleteLine); }));
     forms.append(row("Twkrarlurp", "Error creating customer lookup form."));
     forms.append(row("Twkrstlkup", "Error creating station lookup form."));
     forms.append(row("TwManual", "Error creating manual credit card form."));
@@ -98,6 +112,15 @@ void endRun()
     delete dm;
     dm = nullptr;
     Application->DestroyForms();
+    // The forms are gone; their globals must not point at them any more.
+    Form1 = nullptr;
+    wPassword = nullptr;
+    wMessageOk = nullptr;
+    wMessageYesNo = nullptr;
+    wTouchpad = nullptr;
+    wComments = nullptr;
+    wAbout = nullptr;
+    wDeleteLine = nullptr;
 }
 
 int runTillbrook()

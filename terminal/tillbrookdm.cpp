@@ -21,8 +21,7 @@ const QString options = QStringLiteral("Options");
 const QString rewardsText = QStringLiteral("TavroPOS Message");
 
 // Runs `body`; any failure shows `report` instead and the sequence goes on.
-template<class Body, class Report>
-void guardedStep(Body body, Report report)
+template<class Body, class Report> void guardedStep(Body body, Report report)
 {
     try {
         body();
@@ -90,7 +89,8 @@ void Tdm::setUpTables()
     tbKRINMULT->setReadOnly(true);
     add(tbKRMNMENU, "tbKRMNMENU", "KRMNMENU")->setIndexName(QStringLiteral("2 - FUNC"));
     add(tbKRCSTAXS, "tbKRCSTAXS", "KRCSTAXS")->setIndexFieldNames(QStringLiteral("CODE"));
-    add(tbKRGLACCT, "tbKRGLACCT", "KRGLACCT")->setIndexFieldNames(QStringLiteral("ACCT_NUM;ACCT_DEPT"));
+    add(tbKRGLACCT, "tbKRGLACCT", "KRGLACCT")
+        ->setIndexFieldNames(QStringLiteral("ACCT_NUM;ACCT_DEPT"));
     add(tbKRTCMAIN, "tbKRTCMAIN", "KRTCMAIN")->setIndexName(QStringLiteral("0 - OPER"));
     add(tbKRTCHIST, "tbKRTCHIST", "KRTCHIST")->setIndexName(QStringLiteral("0 - HST_OPER"));
     add(tbKRINRECI, "tbKRINRECI", "KRINRECI")->setIndexFieldNames(QStringLiteral("CODE;TYPE"));
@@ -105,12 +105,16 @@ void Tdm::setUpTables()
     tbKRINCROS->setReadOnly(true);
     add(tbKRINCATS, "tbKRINCATS", "KRINCATS")->setIndexFieldNames(QStringLiteral("CODE"));
     tbKRINCATS->setReadOnly(true);
-    add(tbKRARINFO, "tbKRARINFO", "KRARINFO")->setIndexFieldNames(QStringLiteral("INFO_CODE;INFO_CUST"));
+    add(tbKRARINFO, "tbKRARINFO", "KRARINFO")
+        ->setIndexFieldNames(QStringLiteral("INFO_CODE;INFO_CUST"));
     add(tbKRARINVS, "tbKRARINVS", "KRARINVS");
-    add(tbKRCSHEADLOOK, "tbKRCSHEADLOOK", "KRCSHEAD")->setIndexFieldNames(QStringLiteral("HD_TRAN"));
+    add(tbKRCSHEADLOOK, "tbKRCSHEADLOOK", "KRCSHEAD")
+        ->setIndexFieldNames(QStringLiteral("HD_TRAN"));
     add(tbKRCSBODYLOOK, "tbKRCSBODYLOOK", "KRCSBODY");
-    add(tbKRINSERL, "tbKRINSERL", "KRINSERL")->setIndexFieldNames(QStringLiteral("CODE;NUMBER;STORE"));
-    add(tbKRINGDET, "tbKRINGDET", "KRINGDET")->setIndexFieldNames(QStringLiteral("DETL_CODE;DETL_ITEM"));
+    add(tbKRINSERL, "tbKRINSERL", "KRINSERL")
+        ->setIndexFieldNames(QStringLiteral("CODE;NUMBER;STORE"));
+    add(tbKRINGDET, "tbKRINGDET", "KRINGDET")
+        ->setIndexFieldNames(QStringLiteral("DETL_CODE;DETL_ITEM"));
     add(tbKRCSTIPS, "tbKRCSTIPS", "KRCSTIPS")->setIndexName(QStringLiteral("0 - TRAN"));
     add(tbKRCSHHST, "tbKRCSHHST", "KRCSHHST")->setIndexFieldNames(QStringLiteral("HD_TRAN"));
     add(tbKRCSBHST, "tbKRCSBHST", "KRCSBHST")->setIndexFieldNames(QStringLiteral("BD_TRAN"));
@@ -135,7 +139,8 @@ void Tdm::setUpTables()
     add(tbKRINCENT, "tbKRINCENT", "KRINCENT")->setIndexName(QStringLiteral("0 - DEF"));
     tbKRINCENT->setReadOnly(true);
 
-    tbKRARMAINTotalBal = &tbKRARMAIN->AddCalcField(QStringLiteral("TotalBal"), tavro::db::FieldType::Money);
+    tbKRARMAINTotalBal
+        = &tbKRARMAIN->AddCalcField(QStringLiteral("TotalBal"), tavro::db::FieldType::Money);
     tbKRARMAIN->OnCalcFields = [this](TtbTable& table) { tbKRARMAINCalcFields(table); };
 
     dsKRCSHEAD = addDataSource(QStringLiteral("dsKRCSHEAD"), tbkrcshead);
@@ -263,7 +268,8 @@ void Tdm::DataModuleCreate()
     if (ini->ReadBool(options, QStringLiteral("CatMessages"), false))
         open(tbKRINCATS, "KRINCATS");
     if (ini->ReadBool(options, QStringLiteral("CrossReference"), false))
-        openOrSay(QStringLiteral("Unable to open the Cross Reference table."), [this] { tbKRINCROS->Open(); });
+        openOrSay(QStringLiteral("Unable to open the Cross Reference table."),
+                  [this] { tbKRINCROS->Open(); });
     if (ini->ReadBool(QStringLiteral("Printing"), QStringLiteral("CustomerNotes"), false))
         open(tbKRARINFO, "KRARINFO");
     if (ini->ReadBool(QStringLiteral("CreditCard"), QStringLiteral("Food"), false))
@@ -295,7 +301,8 @@ void Tdm::RefreshTables()
 
 void Tdm::OpenError(const QString& TableName)
 {
-    MessageOk(QStringLiteral("Error opening file: ") + TableName, QStringLiteral("Error opening file."));
+    MessageOk(QStringLiteral("Error opening file: ") + TableName,
+              QStringLiteral("Error opening file."));
 }
 
 void Tdm::tbKRARMAINCalcFields(TtbTable& DataSet)

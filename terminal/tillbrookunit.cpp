@@ -106,7 +106,8 @@ void TForm1::buildComponents()
     pnlItem = makePanel(Panel5, QStringLiteral("pnlItem"), alTop, 565, 83);
     lItemCode = makeLabel(pnlItem, QStringLiteral("lItemCode"), QStringLiteral("Item Code:"), 8, 8);
     eMain = makeEntryBox(pnlItem, QStringLiteral("eMain"), 8, 28, 345);
-    lQuantity = makeLabel(pnlItem, QStringLiteral("lQuantity"), QStringLiteral("Quantity:"), 368, 8);
+    lQuantity
+        = makeLabel(pnlItem, QStringLiteral("lQuantity"), QStringLiteral("Quantity:"), 368, 8);
     eQuan = makeEntryBox(pnlItem, QStringLiteral("eQuan"), 368, 28, 121);
     eQuan->setText(QStringLiteral("1.00"));
 
@@ -124,13 +125,15 @@ void TForm1::buildComponents()
     lBalance->setAlign(alRight);
 
     Panel8 = makePanel(Panel3, QStringLiteral("Panel8"), alLeft, 328, 768);
-    gbCust = new TGroupBox(Panel8, QStringLiteral("gbCust"), QStringLiteral(" Customer Information "));
+    gbCust
+        = new TGroupBox(Panel8, QStringLiteral("gbCust"), QStringLiteral(" Customer Information "));
     gbCust->resize(328, 105);
     gbCust->setAlign(alTop);
     gbCust->Hide();
     lCustCode = makeLabel(gbCust, QStringLiteral("lCustCode"), {}, 8, 20);
     lCustName = makeLabel(gbCust, QStringLiteral("lCustName"), {}, 8, 40);
-    lCustBalLbl = makeLabel(gbCust, QStringLiteral("lCustBalLbl"), QStringLiteral("Balance:"), 8, 60);
+    lCustBalLbl
+        = makeLabel(gbCust, QStringLiteral("lCustBalLbl"), QStringLiteral("Balance:"), 8, 60);
     lCustBal = makeLabel(gbCust, QStringLiteral("lCustBal"), {}, 72, 60);
     lPointslbl = makeLabel(gbCust, QStringLiteral("lPointslbl"), QStringLiteral("Points:"), 8, 80);
     lPoints = makeLabel(gbCust, QStringLiteral("lPoints"), {}, 72, 80);
@@ -145,7 +148,8 @@ void TForm1::buildComponents()
     lTran = makeLabel(gbSale, QStringLiteral("lTran"), {}, 80, 20);
     lTxblLbl = makeLabel(gbSale, QStringLiteral("lTxblLbl"), QStringLiteral("Txbl:"), 8, 40);
     lTxbl = makeLabel(gbSale, QStringLiteral("lTxbl"), {}, 80, 40);
-    lNonTxblLbl = makeLabel(gbSale, QStringLiteral("lNonTxblLbl"), QStringLiteral("Non-Txbl:"), 8, 60);
+    lNonTxblLbl
+        = makeLabel(gbSale, QStringLiteral("lNonTxblLbl"), QStringLiteral("Non-Txbl:"), 8, 60);
     lNonTxbl = makeLabel(gbSale, QStringLiteral("lNonTxbl"), {}, 80, 60);
     lTaxLbl = makeLabel(gbSale, QStringLiteral("lTaxLbl"), QStringLiteral("Tax:"), 8, 80);
     lTax = makeLabel(gbSale, QStringLiteral("lTax"), {}, 80, 80);
@@ -165,8 +169,8 @@ void TForm1::buildComponents()
         "F1-Help", "F2-Inv.", "F3-Quan",  "F4-Delete", "F5-Funcs", "F6-Disc",
         "F7-AR",   "F8-CC",   "F9-Check", "F10-Cash",  "F11-Save", "F12-Find",
     };
-    TButton** members[12] = {&bf1, &bf2, &bF3, &bf4, &bf5, &bf6,
-                           &bf7, &bf8, &bf9, &bf10, &bf11, &bf12};
+    TButton** members[12]
+        = {&bf1, &bf2, &bF3, &bf4, &bf5, &bf6, &bf7, &bf8, &bf9, &bf10, &bf11, &bf12};
     for (int k = 0; k < 12; ++k) {
         const QString name = k == 2 ? QStringLiteral("bF3") : QStringLiteral("bf%1").arg(k + 1);
         auto* button = new TButton(Panel4, name, QString::fromLatin1(captions[k]));
@@ -210,8 +214,9 @@ void TForm1::FormCreate()
     DoubleBuffered = true; // Qt paints every widget through a back buffer already
     RegisterPageClasses();
     LoadedPanels = std::make_unique<TStringList>();
-    DataPath = tavro::os::readMachineValue(
-        QStringLiteral("\\Software\\Titan\\Btrieve\\Aliases\\Tavro"), QStringLiteral("PhysicalName"));
+    DataPath
+        = tavro::os::readMachineValue(QStringLiteral("\\Software\\Titan\\Btrieve\\Aliases\\Tavro"),
+                                      QStringLiteral("PhysicalName"));
     if (FileExists(QStringLiteral("Default.tpp")))
         ShowDefaultPage();
     FollowOnItems = std::make_unique<TStringList>();
@@ -226,8 +231,9 @@ void TForm1::ShowDefaultPage() {}
 void TForm1::FormClose(TCloseAction& Action)
 {
     if (SaleStarted) {
-        MessageOk(QStringLiteral("There is a sale started.  Complete the transaction and then close."),
-                  QStringLiteral("TavroPOS Message"));
+        MessageOk(
+            QStringLiteral("There is a sale started.  Complete the transaction and then close."),
+            QStringLiteral("TavroPOS Message"));
         eMain->SetFocus();
         Action = caNone;
         return;

@@ -1,0 +1,70 @@
+// Test support for the terminal: the store, settings and forms of one test.
+#include "tests/support/terminal_fixture.h"
+
+#include "platform/db/dictionary.h"
+#include "platform/vcl/application.h"
+#include "terminal/startup.h"
+#include "terminal/tillbrookdm.h"
+#include "terminal/tillbrookunit.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<tavro::db::TableDef> tablesWithout(const QStringList& omitted)
+{
+    QList<tavro::db::TableDef> tables;
+    for (const tavro::db::TableDef& table : tavro::db::storeDictionary()) {
+        if (!omitted.contains(table.name, Qt::CaseInsensitive))
+            tables.append(table);
+    }
+    return tables;
+}
+
+} // namespace
+
+TerminalFixture::TerminalFixture(const QStringList& omittedTables)
+    : m_store(std::make_unique<StoreFixture>(tablesWithout(omittedTables)))
+{
+    m_spooler.setDefaultDestination(QStringLiteral("DefaultQueue"));
+    tavro::terminal::setProgramFileName(m_store->tempPath(QStringLiteral("bin/tillbrook")));
+}
+
+TerminalFixture::~TerminalFixture()
+{
+    tavro::terminal::endRun();
+    tavro::terminal::setProgramFileName({});
+}
+
+QString TerminalFixture::programFile() const
+{
+    return m_store->tempPath(QStringLiteral("bin/tillbrook"));
+}
+
+QString TerminalFixture::iniFile() const
+{
+    return m_store->tempPath(QStringLiteral("bin/Tillbrook.ini"));
+}
+
+void TerminalFixture::writeIni(const QString& text) const
+{
+    QDir().mkpath(m_store->tempPath(QStringLiteral("bin")));
+    QFile file(iniFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ADD_FAILURE() << "cannot write " << iniFile().toStdString();
+    file.write(text.toUtf8());
+}
+
+void TerminalFixture::createSaleScreen()
+{
+    Application->CreateForm(Form1);
+}
+
+void TerminalFixture::createDataModule()
+{
+    dm = new Tdm;
+    dm->runCreate();
+}

@@ -1,0 +1,48 @@
+// Test support for the terminal: a fresh store made from the data dictionary
+// with chosen tables left out, a Tillbrook.ini beside a program file of the
+// test's own, the registry pointed at the store, the scripted modal host and a
+// recording spooler, and the sale screen and data module built on them.
+#pragma once
+
+#include "tests/support/gui/scripted_modal_host.h"
+#include "tests/support/recording_spooler.h"
+#include "tests/support/store_fixture.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TerminalFixture
+{
+public:
+    // A store holding every table of the dictionary except `omittedTables`.
+    explicit TerminalFixture(const QStringList& omittedTables = {});
+    ~TerminalFixture();
+    TerminalFixture(const TerminalFixture&) = delete;
+    TerminalFixture& operator=(const TerminalFixture&) = delete;
+
+    // Writes Tillbrook.ini where the sale screen and the data module read it.
+    void writeIni(const QString& text) const;
+    QString iniFile() const;
+    // The program file the terminal believes it runs from.
+    QString programFile() const;
+
+    // Creates Form1 (FormCreate runs), then the data module (DataModuleCreate runs).
+    void createSaleScreen();
+    void createDataModule();
+    void createBoth()
+    {
+        createSaleScreen();
+        createDataModule();
+    }
+
+    StoreFixture& store() { return *m_store; }
+    tavro::test::ScriptedModalHost& host() { return m_host; }
+    tavro::test::RecordingSpooler& spooler() { return m_spooler; }
+
+private:
+    std::unique_ptr<StoreFixture> m_store;
+    tavro::test::ScriptedModalHost m_host;
+    tavro::test::RecordingSpooler m_spooler;
+};

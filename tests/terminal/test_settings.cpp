@@ -1,0 +1,159 @@
+// Tests of the sale screen's settings: Tillbrook.ini read into TForm1's fields,
+// their defaults, and what the options change on the screen.
+#include "platform/vcl/button_edit.h"
+#include "platform/vcl/panel.h"
+#include "terminal/tillbrookunit.h"
+#include "tests/support/terminal_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    TForm1& screen(const QString& ini = {})
+    {
+        if (!ini.isNull())
+            fixture.writeIni(ini);
+        fixture.createSaleScreen();
+        return *Form1;
+    }
+
+    TerminalFixture fixture;
+};
+
+TEST_F(SettingsTest, NoIniFileGivesEveryDefault)
+{
+    TForm1& f = screen();
+    const QString program = fixture.programFile();
+    struct Expect
+    {
+        const char* field;
+        QVariant actual;
+        QVariant wanted;
+    };
+    const QList<Expect> expected = {
+        {"ExePath", f.ExePath, QString(program.left(program.lastIndexOf('/') + 1))},
+        {"DataPath", f.DataPath, fixture.store().dir()},
+        {"CashDrawerPort", f.CashDrawerPort, "NONE"},
+        {"PrinterName", f.PrinterName, "DefaultQueue"},
+        {"UseScale", f.UseScale, true},
+        {"RemotePrinters", f.RemotePrinters[4], ""},
+        {"CutCMD", f.CutCMD, "NONE"},
+        {"PoleDisplayPort", f.PoleDisplayPort, "NONE"},
+        {"AllowDelete", f.AllowDelete, false},
+        {"FameStudent", f.FameStudent, true},
+        {"GemCorStudent", f.GemCorStudent, true},
+        {"ScreenMode", f.ScreenMode, "Y"},
+        {"AskDineIn", f.AskDineIn, 0},
+        {"EndLines", f.EndLines, 5},
+        {"TaxLabel", f.TaxLabel, "Tax"},
+        {"AskDepositReceipt", f.AskDepositReceipt, "Y"},
+        {"AskPrintDelete", f.AskPrintDelete, "Y"},
+        {"AskPrintReceipt", f.AskPrintReceipt, "Y"},
+        {"PrintPoints", f.PrintPoints, true},
+        {"PAReceipts", f.PAReceipts, 1},
+        {"LookupSort", f.LookupSort, "Code"},
+        {"WeighAndGo", f.WeighAndGo, false},
+        {"PriceStart", f.PriceStart, 8},
+        {"PriceChars", f.PriceChars, 4},
+        {"CCPath", f.CCPath, program},
+        {"CCTimeOut", f.CCTimeOut, 45},
+        {"CCType", f.CCType, "IC"},
+        {"CCLog", f.CCLog, false},
+        {"TableAssigned", f.TableAssigned, false},
+        {"catalog program", f.AHMAppStarter1.ExeFile, "catlook.exe"},
+        {"catalog waits", f.AHMAppStarter1.Wait, true},
+        {"quantity box enabled", f.eQuan->isEnabled(), true},
+        {"F-key column shown", f.Panel4->Visible(), true},
+        {"item panel shown", f.pnlItem->Visible(), true},
+        {"no cut codes", f.CutCodes->Count(), 0},
+        {"no drawer codes", f.DrawerCodes->Count(), 0},
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.field);
+        EXPECT_EQ(e.actual.toString(), e.wanted.toString());
+    }
+    ASSERT_TRUE(f.IniFile);
+    EXPECT_EQ(f.IniFile->FileName(), fixture.iniFile());
+    EXPECT_TRUE(f.LoadedPanels && f.FollowOnItems);
+}
+
+struct IniCase
+{
+    const char* name;
+    const char* ini;
+    std::function<void(const TForm1&)> check;
+};
+
+void PrintTo(const IniCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IniValueTest : public SettingsTest, public ::testing::WithParamInterface<IniCase>
+{
+};
+
+TEST_P(IniValueTest, ReadsAsTheTerminalDoes)
+{
+    GetParam().check(screen(QString::fromLatin1(GetParam().ini)));
+}
+
+const IniCase iniCases[] = {
+    {"LowerCaseScreenModeIsNotY", "[Options]\nScreenmode=y\n",
+     [](const TForm1& f) { EXPECT_EQ(f.ScreenMode, "y"); }},
+    {"BooleanWrittenTrueGivesItsDefault", "[Hardware]\nScale=True\n[Options]\nDelete=True\n",
+     [](const TForm1& f) {
+         EXPECT_TRUE(f.UseScale);
+         EXPECT_FALSE(f.AllowDelete);
+     }},
+    {"BooleanZeroAndNonZero", "[Hardware]\nScale=0\n[Options]\nDelete=2\n",
+     [](const TForm1& f) {
+         EXPECT_FALSE(f.UseScale);
+         EXPECT_TRUE(f.AllowDelete);
+     }},
+    {"KeysInAnotherCaseAreFound",
+     "[OPTIONS]\nfame=1\nnumberofendlines=3\n[creditcard]\nPATH=/x/cc\n",
+     [](const TForm1& f) {
+         EXPECT_TRUE(f.FameExport);
+         EXPECT_EQ(f.EndLines, 3);
+         EXPECT_EQ(f.CCPath, "/x/cc");
+     }},
+    {"IntegerThatIsNoNumberGivesDefault", "[Options]\nNumberofEndLines=five\n",
+     [](const TForm1& f) { EXPECT_EQ(f.EndLines, 5); }},
+    {"CutCommandBecomesCodes", "[Hardware]\nCutCMD=27,105,0\n",
+     [](const TForm1& f) {
+         EXPECT_EQ(f.CutCodes->toStringList(), QStringList({"27", "105", "0"}));
+     }},
+    {"CutCommandNoneSendsNothing", "[Hardware]\nCutCMD=NONE\n",
+     [](const TForm1& f) { EXPECT_EQ(f.CutCodes->Count(), 0); }},
+    {"PrinterKeyWinsOverDefault", "[Hardware]\nPrinter=receipt\nPrinter3=kitchen\n",
+     [](const TForm1& f) {
+         EXPECT_EQ(f.PrinterName, "receipt");
+         EXPECT_EQ(f.RemotePrinters[2], "kitchen");
+     }},
+    {"NoQuantityDisablesTheQuantityBox", "[Options]\nNoQuantity=1\n",
+     [](const TForm1& f) { EXPECT_FALSE(f.eQuan->isEnabled()); }},
+    {"HiddenFunctionKeysShrinkTheRightPanel", "[Options]\nShowStandardButtons=0\n",
+     [](const TForm1& f) {
+         EXPECT_FALSE(f.Panel4->Visible());
+         EXPECT_EQ(f.Panel3->Width(), f.Panel8->Width());
+         EXPECT_TRUE(f.pnlItem->Visible());
+     }},
+    {"HiddenItemPanel", "[Options]\nShowItemCode=0\n",
+     [](const TForm1& f) {
+         EXPECT_FALSE(f.pnlItem->Visible());
+         EXPECT_EQ(f.Panel3->Width(), 459);
+     }},
+    {"CatalogPathGoesToTheStarter", "[Options]\nCatalogPath=/srv/catalog\n",
+     [](const TForm1& f) { EXPECT_EQ(f.AHMAppStarter1.DefaultPath, "/srv/catalog"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, IniValueTest, ::testing::ValuesIn(iniCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
