@@ -62,6 +62,9 @@ public:
     virtual void commitLevel(int level) = 0;
     virtual void rollbackLevel(int level) = 0;
     int depth = 0;
+    // Counts writes and transaction ends on this connection, so that rows read
+    // ahead are dropped once anything may have changed them.
+    quint64 generation = 0;
 };
 
 // Existing: a store's file, read and written; Create: a new file; Check: read only,

@@ -42,10 +42,11 @@ bool isWriteStatement(const QString& sql)
 class SqliteStatement final : public Statement
 {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, bool write)
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, bool write, quint64* generation)
         : m_db(db)
         , m_stmt(stmt)
         , m_write(write)
+        , m_generation(generation)
     {}
     ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
 
@@ -67,8 +68,10 @@ public:
 
     bool step(const char* what) override
     {
-        if (m_write)
+        if (m_write) {
             FaultInjector::beforeWrite(what);
+            ++*m_generation;
+        }
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW)
             return true;
@@ -109,6 +112,7 @@ private:
     sqlite3* m_db;
     sqlite3_stmt* m_stmt;
     bool m_write;
+    quint64* m_generation;
 };
 
 class SqliteConnection final : public Connection
@@ -137,11 +141,12 @@ public:
             throw EDatabaseError(
                 QStringLiteral("Preparing a query on %1: %2").arg(m_file, lastError(m_db)));
         }
-        return std::make_unique<SqliteStatement>(m_db, stmt, isWriteStatement(sql));
+        return std::make_unique<SqliteStatement>(m_db, stmt, isWriteStatement(sql), &generation);
     }
 
     void exec(const QString& sql, const char* what) override
     {
+        ++generation;
         char* error = nullptr;
         if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             const QString message = error ? QString::fromUtf8(error) : lastError(m_db);
@@ -360,7 +365,8 @@ std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mod
         throw EDatabaseError(QStringLiteral("%1 is not a store database: it holds no store marker")
                                  .arg(databaseFile));
     if (mode != OpenMode::Check)
-        connection->exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"),
+        connection->exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                                        "PRAGMA cache_size = -8192"),
                          what.constData());
     return connection;
 }

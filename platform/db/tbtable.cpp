@@ -690,6 +690,7 @@ void TtbTable::masterChanged()
     if (hasRow == hadRow && now == before)
         return;
     checkBrowseMode();
+    d->dropAhead();
     d->linkHasRow = hasRow;
     d->linkValues = now;
     d->masterDirty = true;

@@ -176,7 +176,10 @@ private:
     tavro::db::engine::Statement& keyQuery(bool nearest, int count);
     QVariantList keyValues(const QVariantList& values, const char* operation) const;
     QVariantList currentKey() const;
+    void readColumns(const tavro::db::engine::Statement& statement,
+                     std::vector<QVariant>& values) const;
     void loadRow(const tavro::db::engine::Statement& statement);
+    bool stepRow(bool forward);
     void setNoRow();
     bool runRowQuery(tavro::db::engine::Statement& statement, int firstParam,
                      const QVariantList& extra, const char* what);

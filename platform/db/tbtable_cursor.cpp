@@ -23,6 +23,10 @@ QStringList splitFields(const QString& fields)
     return names;
 }
 
+// How long rows read ahead stand for the stored rows: other processes' commits are
+// seen by the first move after this, as if they had committed that much later.
+constexpr int aheadLifetimeMs = 50;
+
 QString placeholders(int count)
 {
     QStringList marks;
@@ -357,25 +361,86 @@ void TtbTable::CancelRange()
 
 // --- reading rows -----------------------------------------------------------------
 
-void TtbTable::loadRow(const engine::Statement& statement)
+void TtbTable::readColumns(const engine::Statement& statement, std::vector<QVariant>& values) const
 {
-    d->rowId = statement.columnInt(0);
     for (int i = 0; i < d->storedCount(); ++i) {
         switch (d->layout.fields[i].type) {
         case FieldType::Float:
         case FieldType::Money:
-            d->row[i] = statement.columnDouble(i + 1);
+            values[i] = statement.columnDouble(i + 1);
             break;
         case FieldType::SmallInt:
-            d->row[i] = int(statement.columnInt(i + 1));
+            values[i] = int(statement.columnInt(i + 1));
             break;
         default:
-            d->row[i] = statement.columnText(i + 1);
+            values[i] = statement.columnText(i + 1);
             break;
         }
     }
+}
+
+void TtbTable::loadRow(const engine::Statement& statement)
+{
+    d->rowId = statement.columnInt(0);
+    readColumns(statement, d->row);
     d->hasRow = true;
     calculateFields();
+}
+
+bool TtbTable::stepRow(bool forward)
+{
+    const bool batchValid = d->aheadForward == forward && d->aheadAnchor == d->rowId
+                            && d->aheadGeneration == d->connection->generation
+                            && d->aheadTimer.isValid() && d->aheadTimer.elapsed() < aheadLifetimeMs;
+    if (batchValid) {
+        if (d->aheadNext < d->ahead.size()) {
+            Impl::AheadRow& next = d->ahead[d->aheadNext++];
+            std::move(next.values.begin(), next.values.end(), d->row.begin());
+            d->rowId = next.rowId;
+            d->hasRow = true;
+            d->aheadAnchor = d->rowId;
+            calculateFields();
+            return true;
+        }
+        if (d->aheadEnd)
+            return false;
+    }
+    // Each batch of a run in one direction is twice the last, up to 64 rows.
+    const bool continuing = d->aheadForward == forward && d->aheadAnchor == d->rowId;
+    d->runLength = continuing ? std::min(d->runLength + 1, 5) : 0;
+    const int limit = 2 << d->runLength;
+    auto& batch = forward ? d->nextBatch : d->priorBatch;
+    if (!batch) {
+        const QString keyMarks = QLatin1Char('(') + placeholders(int(d->keyColumns.size()) + 1) + QLatin1Char(')');
+        batch = d->connection->prepare(
+            QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable)
+            + whereWith(d->keyTuple + (forward ? QStringLiteral(" > ") : QStringLiteral(" < ")) + keyMarks)
+            + QStringLiteral(" ORDER BY ") + (forward ? d->orderAsc : d->orderDesc) + QStringLiteral(" LIMIT ?"));
+    }
+    const QVariantList key = currentKey();
+    d->dropAhead();
+    StatementUse use(*batch);
+    int param = bindWhere(*batch);
+    for (const QVariant& value : key)
+        batch->bind(param++, value);
+    batch->bindInt(param, limit);
+    const char* what = forward ? "Moving to the next row" : "Moving to the prior row";
+    if (!batch->step(what))
+        return false;
+    loadRow(*batch);
+    int rows = 1;
+    while (batch->step(what)) {
+        Impl::AheadRow row{batch->columnInt(0), std::vector<QVariant>(d->storedCount())};
+        readColumns(*batch, row.values);
+        d->ahead.push_back(std::move(row));
+        ++rows;
+    }
+    d->aheadEnd = rows < limit;
+    d->aheadForward = forward;
+    d->aheadAnchor = d->rowId;
+    d->aheadGeneration = d->connection->generation;
+    d->aheadTimer.start();
+    return true;
 }
 
 void TtbTable::setNoRow()
@@ -505,8 +570,7 @@ void TtbTable::Next()
         d->eof = true;
         return;
     }
-    auto& q = query(Impl::QNext);
-    if (runRowQuery(q, bindWhere(q), currentKey(), "Moving to the next row")) {
+    if (stepRow(true)) {
         d->bof = d->eof = false;
         notifyData();
     } else {
@@ -524,8 +588,7 @@ void TtbTable::Prior()
         d->bof = true;
         return;
     }
-    auto& q = query(Impl::QPrior);
-    if (runRowQuery(q, bindWhere(q), currentKey(), "Moving to the prior row")) {
+    if (stepRow(false)) {
         d->bof = d->eof = false;
         notifyData();
     } else {

@@ -6,6 +6,7 @@
 #include "platform/db/engine_p.h"
 #include "platform/db/tbtable.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QVariant>
 
@@ -60,6 +61,28 @@ struct TtbTable::Impl
     std::array<std::unique_ptr<tavro::db::engine::Statement>, QueryCount> queries;
     std::map<int, std::unique_ptr<tavro::db::engine::Statement>> findQueries;    // by key length
     std::map<int, std::unique_ptr<tavro::db::engine::Statement>> nearestQueries; // by key length
+    // Rows read ahead by Next or Prior in one query, served to the following moves
+    // in the same direction while nothing may have changed them: the cursor still
+    // stands where the batch began, the connection wrote nothing since, and the
+    // batch is younger than aheadLifetimeMs (other processes' commits).
+    struct AheadRow { qint64 rowId; std::vector<QVariant> values; };
+    std::vector<AheadRow> ahead;
+    size_t aheadNext = 0;
+    bool aheadForward = true;
+    bool aheadEnd = false;       // the batch reached the end of the view
+    qint64 aheadAnchor = -1;     // rowId of the row the next served row follows
+    quint64 aheadGeneration = 0;
+    QElapsedTimer aheadTimer;
+    int runLength = 0;           // consecutive moves in one direction
+    std::unique_ptr<tavro::db::engine::Statement> nextBatch, priorBatch;
+    void dropAhead()
+    {
+        ahead.clear();
+        aheadNext = 0;
+        aheadEnd = false;
+        aheadAnchor = -1;
+    }
+
     std::unique_ptr<tavro::db::engine::Statement> updateQuery;
     std::vector<int> updateColumns;
 
@@ -70,6 +93,9 @@ struct TtbTable::Impl
             query.reset();
         findQueries.clear();
         nearestQueries.clear();
+        nextBatch.reset();
+        priorBatch.reset();
+        dropAhead();
     }
 };
 

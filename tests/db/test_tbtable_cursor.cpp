@@ -64,6 +64,31 @@ TEST_F(CursorTest, EofAndBofFollowTheEnds)
     EXPECT_EQ(items->FieldByName("CODE").AsString(), "E5");
 }
 
+TEST_F(CursorTest, MovesSeeRowsWrittenMeanwhileByAnotherView)
+{
+    for (int i = 0; i < 20; ++i)
+        addRows(*items, {"CODE"}, {{QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0'))}});
+    items->setIndexName("0 - CODE");
+    ASSERT_TRUE(items->FindKey({"M00"}));
+    items->Next();
+    items->Next(); // rows after this one may have been read ahead
+    auto other = openTable("ITEMS", "0 - CODE");
+    ASSERT_TRUE(other->FindKey({"M03"}));
+    other->Delete();
+    addRows(*other, {"CODE", "DESC"}, {{"M02X", "inserted"}});
+    ASSERT_TRUE(other->FindKey({"M04"}));
+    other->Edit();
+    other->FieldByName("DESC").setAsString("edited");
+    other->Post();
+    items->Next();
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "M02X");
+    items->Next();
+    EXPECT_EQ(items->FieldByName("DESC").AsString(), "edited");
+    items->Prior();
+    items->Prior();
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "M02");
+}
+
 TEST_F(CursorTest, FindKeyOnFullAndLeadingKeys)
 {
     items->setIndexName("CAT+CODE");

@@ -1,0 +1,180 @@
+// Record locks between processes: the test binary re-runs itself as a worker
+// terminal (chosen by TAVRO_DB_WORKER before main) that holds a row or takes
+// numbers from a counter row with the terminal's retry loop.
+#include "tests/db/db_fixture.h"
+
+#include "platform/db/db_errors.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+using namespace dbtest;
+
+namespace {
+
+constexpr char workerVariable[] = "TAVRO_DB_WORKER";
+
+void say(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// "hold": edits the counter row and waits; "post" on stdin posts it.
+// "take:N": takes N numbers, retrying a locked row every 10 ms.
+int runWorker(const std::string& mode)
+{
+    try {
+        TtbTable counter;
+        counter.setTableName("COUNTER");
+        counter.setIndexName("NAME");
+        counter.Open();
+        if (!counter.FindKey({"TRAN"}))
+            return 2;
+        if (mode == "hold") {
+            counter.Edit();
+            say("locked");
+            std::string line;
+            if (std::getline(std::cin, line) && line == "post") {
+                counter.FieldByName("NEXT").setAsFloat(counter.FieldByName("NEXT").AsFloat() + 1);
+                counter.Post();
+                say("posted");
+            }
+            return 0;
+        }
+        if (mode.rfind("take:", 0) == 0) {
+            const int count = std::stoi(mode.substr(5));
+            for (int i = 0; i < count; ++i) {
+                for (;;) {
+                    try {
+                        counter.Edit();
+                        break;
+                    } catch (const ERecordLocked&) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                }
+                const double number = counter.FieldByName("NEXT").AsFloat();
+                counter.FieldByName("NEXT").setAsFloat(number + 1);
+                counter.Post();
+                std::printf("%.0f\n", number);
+            }
+            std::fflush(stdout);
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "worker: %s\n", e.what());
+        return 3;
+    }
+    return 4;
+}
+
+[[maybe_unused]] const bool workerDone = [] {
+    if (const char* mode = std::getenv(workerVariable))
+        ::_exit(runWorker(mode));
+    return true;
+}();
+
+class LockProcessTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        counter = openTable("COUNTER", "NAME");
+        addRows(*counter, {"NAME", "NEXT"}, {{"TRAN", 100.0}});
+        ASSERT_TRUE(counter->FindKey({"TRAN"}));
+    }
+    std::unique_ptr<QProcess> startWorker(const QString& mode)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(workerVariable, mode);
+        process->setProcessEnvironment(env);
+        process->setProgram(QCoreApplication::applicationFilePath());
+        process->start();
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+    static bool waitForLine(QProcess& process, const QByteArray& line)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            if (process.canReadLine())
+                return process.readLine().trimmed() == line;
+            process.waitForReadyRead(200);
+            if (process.state() == QProcess::NotRunning && !process.canReadLine())
+                return false;
+        }
+        return false;
+    }
+    // Edit must fail at once, without waiting for the holder.
+    void expectLockedAtOnce()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THROW(counter->Edit(), ERecordLocked);
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(counter->State(), dsBrowse);
+    }
+    std::unique_ptr<TtbTable> counter;
+};
+
+TEST_F(LockProcessTest, EditFailsAtOnceWhileAnotherProcessHoldsTheRow)
+{
+    auto holder = startWorker("hold");
+    ASSERT_TRUE(waitForLine(*holder, "locked")) << holder->readAllStandardError().constData();
+    expectLockedAtOnce();
+    holder->write("post\n");
+    ASSERT_TRUE(waitForLine(*holder, "posted"));
+    ASSERT_TRUE(holder->waitForFinished(10000));
+    counter->Edit(); // re-read under the lock: the holder's post is seen
+    EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 101.0);
+    counter->Cancel();
+}
+
+TEST_F(LockProcessTest, KilledHolderReleasesItsLock)
+{
+    auto holder = startWorker("hold");
+    ASSERT_TRUE(waitForLine(*holder, "locked")) << holder->readAllStandardError().constData();
+    expectLockedAtOnce();
+    holder->kill();
+    ASSERT_TRUE(holder->waitForFinished(10000));
+    counter->Edit();
+    EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 100.0);
+    counter->Cancel();
+}
+
+TEST_F(LockProcessTest, EightProcessesTakeDistinctContiguousNumbers)
+{
+    constexpr int processes = 8, each = 500;
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < processes; ++i)
+        workers.push_back(startWorker(QStringLiteral("take:%1").arg(each)));
+    std::vector<long> numbers;
+    for (auto& worker : workers) {
+        ASSERT_TRUE(worker->waitForFinished(60000));
+        ASSERT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().constData();
+        for (const QByteArray& line : worker->readAllStandardOutput().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                numbers.push_back(line.trimmed().toLong());
+        }
+    }
+    ASSERT_EQ(numbers.size(), size_t(processes * each));
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i], long(100 + i)) << "numbers are distinct and contiguous";
+    counter->Refresh();
+    EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 100.0 + processes * each);
+}
+
+} // namespace
