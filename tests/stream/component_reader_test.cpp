@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                   StreamValue::string(QStringLiteral("\u0416\U0001F600"), ValueTag::WString)},
         ValueCase{"Utf8String", cat({0x14, 3, 0, 0, 0, "a", 0xC3, 0xA9}),
                   StreamValue::string(QStringLiteral("a\u00e9"), ValueTag::Utf8String)},
+        ValueCase{"Utf8StringKeepsByteOrderMark", cat({0x14, 4, 0, 0, 0, 0xEF, 0xBB, 0xBF, "x"}),
+                  StreamValue::string(QStringLiteral("\ufeffx"), ValueTag::Utf8String)},
         ValueCase{"EmptyLString", cat({0x0C, 0, 0, 0, 0}),
                   StreamValue::string(QString(), ValueTag::LString)},
         ValueCase{"Ident", cat({0x07, 5, "clRed"}), StreamValue::ident("clRed")},

@@ -234,7 +234,9 @@ private:
             const quint32 length = readLength(what);
             const qsizetype textStart = m_pos;
             const QByteArrayView bytes = readBytes(length, what);
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            // A byte-order mark at the start is text of the value, not a marker to drop.
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                             | QStringDecoder::Flag::ConvertInitialBom);
             const QString text = decoder.decode(bytes);
             if (decoder.hasError())
                 failAt(QStringLiteral("invalid UTF-8 in %1").arg(what), textStart);
