@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // A tree the reader accepted must be one the writer can store and read back.
-    const StreamRecord again = readComponentStream(writeComponentStream(record),
-                                                   QStringLiteral("again.tpp"));
+    const StreamRecord again
+        = readComponentStream(writeComponentStream(record), QStringLiteral("again.tpp"));
     if (!(again == record)) {
         std::fputs("read(write(read(input))) differs from read(input)\n", stderr);
         std::abort();

@@ -45,7 +45,8 @@ struct ValueCase
 };
 
 class ReadValue : public testing::TestWithParam<ValueCase>
-{};
+{
+};
 
 TEST_P(ReadValue, KeepsTagAndPayload)
 {
@@ -101,13 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Set", cat({0x0B, 6, "akLeft", 5, "akTop", 0}),
                   StreamValue::set({"akLeft", "akTop"})},
         ValueCase{"EmptySet", cat({0x0B, 0}), StreamValue::set({})},
-        ValueCase{"NestedList", cat({0x01, 0x02, 1, 0x01, 0x06, 1, "x", 0, 0x01, 0, 0}),
-                  StreamValue::list({StreamValue::int8(1),
-                                     StreamValue::list({StreamValue::string("x")}),
-                                     StreamValue::list({})})},
-        ValueCase{"Collection",
-                  cat({0x0E, 0x01, 7, "Caption", 0x06, 1, "a", 0, 0x03, 0x2C, 0x01, 0x01, 5,
-                       "Width", 0x02, 64, 0, 0x01, 0, 0}),
+        ValueCase{
+            "NestedList", cat({0x01, 0x02, 1, 0x01, 0x06, 1, "x", 0, 0x01, 0, 0}),
+            StreamValue::list({StreamValue::int8(1), StreamValue::list({StreamValue::string("x")}),
+                               StreamValue::list({})})},
+        ValueCase{"Collection", cat({0x0E, 0x01, 7, "Caption", 0x06, 1,  "a", 0,    0x03, 0x2C,
+                                     0x01, 0x01, 5, "Width",   0x02, 64, 0,   0x01, 0,    0}),
                   StreamValue::collection(
                       {item(std::nullopt, {{"Caption", StreamValue::string("a")}}),
                        item(300, {{"Width", StreamValue::int8(64)}}), item(std::nullopt, {})})},
@@ -139,7 +139,8 @@ struct ErrorCase
 };
 
 class ReadError : public testing::TestWithParam<ErrorCase>
-{};
+{
+};
 
 TEST_P(ReadError, IsRefusedWithFileOffsetAndReason)
 {
@@ -186,19 +187,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"WStringCountAbsurd", recordWithValue(cat({0x12, 0xFF, 0xFF, 0xFF, 0x7F})),
                   "wide string value needs 4294967294 bytes", 16},
         ErrorCase{"Int32Truncated", cat({5, "TTest", 0, 1, "P", 0x04, 1, 2}), "int32 value", 10},
-        ErrorCase{"BadUtf8", recordWithValue(cat({0x14, 2, 0, 0, 0, 0xC3, 0x28})),
-                  "invalid UTF-8", 16},
+        ErrorCase{"BadUtf8", recordWithValue(cat({0x14, 2, 0, 0, 0, 0xC3, 0x28})), "invalid UTF-8",
+                  16},
         ErrorCase{"EmptyIdent", recordWithValue(cat({0x07, 0})), "empty identifier", 12},
         ErrorCase{"ChildPositionNotInteger", cat({0xF2, 0x06, 1, "x", 5, "TTest", 0, 0, 0}),
                   "child position is not an integer", 1},
-        ErrorCase{"CollectionItemWithoutList",
-                  recordWithValue(cat({0x0E, 0x06, 1, "x", 0, 0})), "does not start with", 12},
+        ErrorCase{"CollectionItemWithoutList", recordWithValue(cat({0x0E, 0x06, 1, "x", 0, 0})),
+                  "does not start with", 12},
         ErrorCase{"CollectionOrderThenEnd", recordWithValue(cat({0x0E, 0x02, 1, 0})),
                   "does not start with", 14},
         ErrorCase{"TrailingData", cat({5, "TTest", 0, 0, 0, 0x00}), "1 unexpected bytes after", 9},
         ErrorCase{"MissingChildEnd", cat({5, "TTest", 0, 0}), "end of the children", 8},
-        ErrorCase{"ListsTooDeep", recordWithValue(nestedLists(100)), "nesting deeper than 64",
-                  74},
+        ErrorCase{"ListsTooDeep", recordWithValue(nestedLists(100)), "nesting deeper than 64", 74},
         ErrorCase{"RecordsTooDeep", nestedRecords(100), "nesting deeper than 64", 64 * 8}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
@@ -211,8 +211,8 @@ TEST(ComponentReader, AcceptsNestingUpToTheLimit)
 
 TEST(ComponentReader, ErrorNamesPropertyAndRecord)
 {
-    const QByteArray bytes = cat({6, "TPanel", 6, "Panel2", 0, 12, "TTavroButton", 7, "Button1",
-                                  7, "Caption", 0x06, 9, "ab"});
+    const QByteArray bytes = cat({6, "TPanel", 6, "Panel2", 0, 12, "TTavroButton", 7, "Button1", 7,
+                                  "Caption", 0x06, 9, "ab"});
     try {
         readComponentStream(bytes, "page.tpp");
         FAIL() << "no error";
@@ -224,15 +224,16 @@ TEST(ComponentReader, ErrorNamesPropertyAndRecord)
 }
 
 class TruncatedStream : public testing::TestWithParam<const char*>
-{};
+{
+};
 
 // Every proper prefix of a valid stream is refused, and never crashes; run under the
 // sanitizers this also proves that no read goes past the data.
 TEST_P(TruncatedStream, EveryPrefixIsRefused)
 {
     const QString name = GetParam();
-    const QByteArray whole = name == "hand-built" ? handBuiltPageBytes()
-                                                  : fileBytes(testDataPath("pages/" + name));
+    const QByteArray whole
+        = name == "hand-built" ? handBuiltPageBytes() : fileBytes(testDataPath("pages/" + name));
     ASSERT_FALSE(whole.isEmpty());
     ASSERT_NO_THROW(readComponentStream(whole, name));
     for (qsizetype length = 0; length < whole.size(); ++length) {

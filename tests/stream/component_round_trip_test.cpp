@@ -21,7 +21,8 @@ struct RoundTripCase
 };
 
 class RoundTrip : public testing::TestWithParam<RoundTripCase>
-{};
+{
+};
 
 TEST_P(RoundTrip, ReadGivesBackWhatWasWritten)
 {
@@ -41,8 +42,7 @@ const QString kEveryByte = [] {
 INSTANTIATE_TEST_SUITE_P(
     EveryTag, RoundTrip,
     testing::Values(
-        RoundTripCase{"Null", StreamValue::null()},
-        RoundTripCase{"Nil", StreamValue::nil()},
+        RoundTripCase{"Null", StreamValue::null()}, RoundTripCase{"Nil", StreamValue::nil()},
         RoundTripCase{"False", StreamValue::boolean(false)},
         RoundTripCase{"True", StreamValue::boolean(true)},
         RoundTripCase{"Int8", StreamValue::int8(-1)},
@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{
             "Collection",
             StreamValue::collection(
-                {StreamCollectionItem{std::nullopt,
-                                      {{"Caption", StreamValue::string("Total")},
-                                       {"Items", StreamValue::collection({StreamCollectionItem{
-                                                     -40000, {}}})}}},
+                {StreamCollectionItem{
+                     std::nullopt,
+                     {{"Caption", StreamValue::string("Total")},
+                      {"Items", StreamValue::collection({StreamCollectionItem{-40000, {}}})}}},
                  StreamCollectionItem{1, {{"Width", StreamValue::integer(80)}}}})}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 

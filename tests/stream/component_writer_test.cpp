@@ -40,7 +40,8 @@ struct IntegerCase
 };
 
 class IntegerWidth : public testing::TestWithParam<IntegerCase>
-{};
+{
+};
 
 TEST_P(IntegerWidth, TakesTheSmallestTag)
 {
@@ -61,15 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"Plus32768", 32768, cat({0x04, 0x00, 0x80, 0x00, 0x00})},
                     IntegerCase{"Int32Max", 2147483647, cat({0x04, 0xFF, 0xFF, 0xFF, 0x7F})},
                     IntegerCase{"Int32Min", -2147483648LL, cat({0x04, 0x00, 0x00, 0x00, 0x80})},
-                    IntegerCase{"PastInt32", 2147483648LL,
-                                cat({0x13, 0, 0, 0, 0x80, 0, 0, 0, 0})}),
+                    IntegerCase{"PastInt32", 2147483648LL, cat({0x13, 0, 0, 0, 0x80, 0, 0, 0, 0})}),
     [](const testing::TestParamInfo<IntegerCase>& info) { return info.param.name; });
 
 TEST(ComponentWriter, KeepsTheTagAValueCameWith)
 {
     EXPECT_EQ(valueBytes(StreamValue::int32(1)), cat({0x04, 1, 0, 0, 0}));
     EXPECT_EQ(valueBytes(StreamValue::int64(1)), cat({0x13, 1, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(valueBytes(StreamValue::string("a", ValueTag::LString)), cat({0x0C, 1, 0, 0, 0, "a"}));
+    EXPECT_EQ(valueBytes(StreamValue::string("a", ValueTag::LString)),
+              cat({0x0C, 1, 0, 0, 0, "a"}));
     EXPECT_EQ(valueBytes(StreamValue::string("a", ValueTag::Utf8String)),
               cat({0x14, 1, 0, 0, 0, "a"}));
     EXPECT_EQ(valueBytes(StreamValue::string("a", ValueTag::WString)),
@@ -87,7 +88,8 @@ struct StringCase
 };
 
 class StringEncoding : public testing::TestWithParam<StringCase>
-{};
+{
+};
 
 TEST_P(StringEncoding, WritesTagLengthAndBytes)
 {
@@ -157,7 +159,8 @@ struct RefusedTree
 };
 
 class WriteError : public testing::TestWithParam<RefusedTree>
-{};
+{
+};
 
 TEST_P(WriteError, IsRefusedWithReason)
 {
@@ -205,10 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "outside Windows-1252"},
         RefusedTree{"EmptyPropertyName", withProperty(QString(), StreamValue::integer(1)),
                     "empty property name"},
-        RefusedTree{"NullInList",
-                    withProperty("P", StreamValue::list({StreamValue::integer(1),
-                                                         StreamValue::null()})),
-                    "null value cannot stand in a list in property \"P\" of TTest"},
+        RefusedTree{
+            "NullInList",
+            withProperty("P", StreamValue::list({StreamValue::integer(1), StreamValue::null()})),
+            "null value cannot stand in a list in property \"P\" of TTest"},
         RefusedTree{"EmptySetMember", withProperty("P", StreamValue::set({"a", ""})),
                     "empty set member"},
         RefusedTree{"EmptyIdent", withProperty("P", StreamValue::ident(QString())),
@@ -218,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusedTree>& info) { return info.param.name; });
 
 class PageFixture : public testing::TestWithParam<const char*>
-{};
+{
+};
 
 // The fixtures were written by hand; reading and writing one again must give the
 // very same bytes, so the writer stores what the format's own writer stores.
@@ -231,11 +235,11 @@ TEST_P(PageFixture, IsWrittenBackByteForByte)
               bytes.toHex(' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PageFixture,
-                         testing::Values("default.tpp", "every_value.tpp", "empty.tpp"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return QString::fromLatin1(info.param).replace(u'.', u'_').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageFixture, testing::Values("default.tpp", "every_value.tpp", "empty.tpp"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        return QString::fromLatin1(info.param).replace(u'.', u'_').toStdString();
+    });
 
 class PageFileTest : public testing::Test
 {

@@ -39,7 +39,8 @@ struct ExactCase
 };
 
 class ExactExtended : public testing::TestWithParam<ExactCase>
-{};
+{
+};
 
 TEST_P(ExactExtended, ConvertsBothWays)
 {
@@ -50,8 +51,7 @@ TEST_P(ExactExtended, ConvertsBothWays)
 
 INSTANTIATE_TEST_SUITE_P(
     KnownValues, ExactExtended,
-    testing::Values(ExactCase{"Zero", 0.0, 0, 0x0000},
-                    ExactCase{"NegativeZero", -0.0, 0, 0x8000},
+    testing::Values(ExactCase{"Zero", 0.0, 0, 0x0000}, ExactCase{"NegativeZero", -0.0, 0, 0x8000},
                     ExactCase{"One", 1.0, 0x8000000000000000, 0x3FFF},
                     ExactCase{"OneAndHalf", 1.5, 0xC000000000000000, 0x3FFF},
                     ExactCase{"MinusTwo", -2.0, 0x8000000000000000, 0xC000},
@@ -75,7 +75,8 @@ struct RoundingCase
 };
 
 class RoundedExtended : public testing::TestWithParam<RoundingCase>
-{};
+{
+};
 
 TEST_P(RoundedExtended, RoundsToNearestEven)
 {
@@ -89,16 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
     Boundaries, RoundedExtended,
     testing::Values(
         RoundingCase{"TieToEvenDown", extended(kOne | kHalfUlp, 0x3FFF), 1.0},
-        RoundingCase{"AboveTieUp", extended(kOne | kHalfUlp | 1, 0x3FFF),
-                     std::nextafter(1.0, 2.0)},
+        RoundingCase{"AboveTieUp", extended(kOne | kHalfUlp | 1, 0x3FFF), std::nextafter(1.0, 2.0)},
         RoundingCase{"TieToEvenUp", extended(kOne | 3 * kHalfUlp, 0x3FFF),
                      1.0 + 2 * std::ldexp(1.0, -52)},
         RoundingCase{"CarryIntoExponent", extended(~std::uint64_t(0), 0x3FFF), 2.0},
         RoundingCase{"Overflow", extended(kOne, 0x43FF), Limits::infinity()},
-        RoundingCase{"RoundsUpToOverflow", extended(~std::uint64_t(0), 0x43FE),
-                     Limits::infinity()},
-        RoundingCase{"LargestExtended", extended(~std::uint64_t(0), 0xFFFE),
-                     -Limits::infinity()},
+        RoundingCase{"RoundsUpToOverflow", extended(~std::uint64_t(0), 0x43FE), Limits::infinity()},
+        RoundingCase{"LargestExtended", extended(~std::uint64_t(0), 0xFFFE), -Limits::infinity()},
         RoundingCase{"SmallestExtended", extended(kOne, 0x0001), 0.0},
         RoundingCase{"ExtendedDenormal", extended(1, 0x8000), -0.0},
         RoundingCase{"HalfMinSubnormalTiesToZero", extended(kOne, 0x3BCC), 0.0},

@@ -14,8 +14,7 @@ const QByteArray kJpeg("\xFF\xD8\xFF\xE0jpeg-bytes\xFF\xD9", 16);
 
 TEST(PictureData, StoresClassNameLengthAndFileBytes)
 {
-    EXPECT_EQ(encodePictureData("TJPEGImage", kJpeg),
-              cat({10, "TJPEGImage", 16, 0, 0, 0}) + kJpeg);
+    EXPECT_EQ(encodePictureData("TJPEGImage", kJpeg), cat({10, "TJPEGImage", 16, 0, 0, 0}) + kJpeg);
     EXPECT_EQ(decodePictureData(cat({10, "TJPEGImage", 16, 0, 0, 0}) + kJpeg),
               (PictureData{"TJPEGImage", kJpeg}));
 }

@@ -5,6 +5,8 @@
 
 #include "stream_test_support.h"
 
+// The bytes are laid out as the records nest.
+// clang-format off
 inline QByteArray handBuiltPageBytes()
 {
     return cat({
@@ -34,6 +36,7 @@ inline QByteArray handBuiltPageBytes()
         0,                                                // end of Panel2's children
     });
 }
+// clang-format on
 
 inline StreamRecord handBuiltPageRecord()
 {

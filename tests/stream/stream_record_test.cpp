@@ -62,10 +62,10 @@ TEST_F(ButtonRecord, FindsChildrenByExactName)
 
 TEST(StreamValue, TypedAccessorsRefuseOtherTags)
 {
-    const StreamValue values[] = {StreamValue::integer(5), StreamValue::string("5"),
-                                  StreamValue::ident("tpPage"), StreamValue::boolean(true),
-                                  StreamValue::set({"a"}), StreamValue::binary("b"),
-                                  StreamValue::stringList({"x"}), StreamValue::nil()};
+    const StreamValue values[]
+        = {StreamValue::integer(5),        StreamValue::string("5"), StreamValue::ident("tpPage"),
+           StreamValue::boolean(true),     StreamValue::set({"a"}),  StreamValue::binary("b"),
+           StreamValue::stringList({"x"}), StreamValue::nil()};
     for (const StreamValue& value : values) {
         SCOPED_TRACE(describe(value).toStdString());
         bool ok = true;
@@ -93,10 +93,10 @@ TEST(StreamValue, StringListNeedsStringsOnly)
                     .toStringList(&ok)
                     .isEmpty());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(StreamValue::list({StreamValue::string("a"),
-                                 StreamValue::string("b", ValueTag::WString)})
-                  .toStringList(&ok),
-              (QStringList{"a", "b"}));
+    EXPECT_EQ(
+        StreamValue::list({StreamValue::string("a"), StreamValue::string("b", ValueTag::WString)})
+            .toStringList(&ok),
+        (QStringList{"a", "b"}));
     EXPECT_TRUE(ok);
 }
 

@@ -11,8 +11,10 @@ QString describe(const StreamValue& value)
     case ValueTag::Int8:
     case ValueTag::Int16:
     case ValueTag::Int32:
-    case ValueTag::Int64: return tag + u' ' + QString::number(value.toInt());
-    case ValueTag::Currency: return tag + u' ' + QString::number(value.toCurrency());
+    case ValueTag::Int64:
+        return tag + u' ' + QString::number(value.toInt());
+    case ValueTag::Currency:
+        return tag + u' ' + QString::number(value.toCurrency());
     case ValueTag::Extended:
     case ValueTag::Single:
     case ValueTag::Double:
@@ -22,10 +24,14 @@ QString describe(const StreamValue& value)
     case ValueTag::String:
     case ValueTag::LString:
     case ValueTag::WString:
-    case ValueTag::Utf8String: return tag + QStringLiteral(" '") + value.toString() + u'\'';
-    case ValueTag::Ident: return tag + u' ' + value.toIdent();
-    case ValueTag::Binary: return tag + u' ' + QString::fromLatin1(value.toBinary().toHex());
-    case ValueTag::Set: return tag + QStringLiteral(" [") + value.toSet().join(u',') + u']';
+    case ValueTag::Utf8String:
+        return tag + QStringLiteral(" '") + value.toString() + u'\'';
+    case ValueTag::Ident:
+        return tag + u' ' + value.toIdent();
+    case ValueTag::Binary:
+        return tag + u' ' + QString::fromLatin1(value.toBinary().toHex());
+    case ValueTag::Set:
+        return tag + QStringLiteral(" [") + value.toSet().join(u',') + u']';
     case ValueTag::List: {
         QStringList items;
         for (const StreamValue& item : value.listItems())
@@ -43,7 +49,8 @@ QString describe(const StreamValue& value)
         }
         return tag + u' ' + items.join(u' ');
     }
-    default: return tag;
+    default:
+        return tag;
     }
 }
 

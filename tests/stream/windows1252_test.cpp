@@ -19,7 +19,7 @@ TEST(Windows1252, MapsTheCodePageCharacters)
     {
         unsigned char byte;
         char16_t character;
-    } cases[] = {{0x41, u'A'},    {0x80, 0x20AC}, {0x85, 0x2026}, {0x8A, 0x0160},
+    } cases[] = {{0x41, u'A'},   {0x80, 0x20AC}, {0x85, 0x2026}, {0x8A, 0x0160},
                  {0x99, 0x2122}, {0x9F, 0x0178}, {0x81, 0x0081}, {0x9D, 0x009D},
                  {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF}};
     for (const auto& c : cases) {
@@ -33,8 +33,8 @@ TEST(Windows1252, MapsTheCodePageCharacters)
 TEST(Windows1252, RefusesCharactersOutsideTheCodePage)
 {
     // U+0080 and U+009F have no byte: 0x80 and 0x9F are the euro sign and Y-diaeresis.
-    for (const char16_t c : {char16_t(0x0080), char16_t(0x009F), char16_t(0x0416),
-                             char16_t(0x4E2D), char16_t(0xD83D)}) {
+    for (const char16_t c : {char16_t(0x0080), char16_t(0x009F), char16_t(0x0416), char16_t(0x4E2D),
+                             char16_t(0xD83D)}) {
         SCOPED_TRACE(int(c));
         EXPECT_EQ(encodeWindows1252(QStringLiteral("ok") + QChar(c)), std::nullopt);
     }

@@ -85,8 +85,7 @@ private:
         return b;
     }
 
-    template<typename T>
-    T readLittleEndian(const QString& what)
+    template<typename T> T readLittleEndian(const QString& what)
     {
         need(qint64(sizeof(T)), what);
         const T value = qFromLittleEndian<T>(m_data.constData() + m_pos);
@@ -102,7 +101,10 @@ private:
         return bytes;
     }
 
-    quint32 readLength(const QString& what) { return readLittleEndian<quint32>(what + QStringLiteral(" length")); }
+    quint32 readLength(const QString& what)
+    {
+        return readLittleEndian<quint32>(what + QStringLiteral(" length"));
+    }
 
     QString readShortString(const QString& what)
     {
@@ -130,10 +132,14 @@ private:
     {
         const qsizetype start = m_pos;
         switch (ValueTag(readByte(what))) {
-        case ValueTag::Int8: return readLittleEndian<qint8>(what);
-        case ValueTag::Int16: return readLittleEndian<qint16>(what);
-        case ValueTag::Int32: return readLittleEndian<qint32>(what);
-        default: failAt(QStringLiteral("%1 is not an integer").arg(what), start);
+        case ValueTag::Int8:
+            return readLittleEndian<qint8>(what);
+        case ValueTag::Int16:
+            return readLittleEndian<qint16>(what);
+        case ValueTag::Int32:
+            return readLittleEndian<qint32>(what);
+        default:
+            failAt(QStringLiteral("%1 is not an integer").arg(what), start);
         }
     }
 
@@ -155,8 +161,9 @@ private:
         }
         record.className = readName(QStringLiteral("class name"));
         record.name = readShortString(QStringLiteral("object name"));
-        m_recordPath.append(record.name.isEmpty() ? record.className
-                                                  : record.name + QStringLiteral(": ") + record.className);
+        m_recordPath.append(record.name.isEmpty()
+                                ? record.className
+                                : record.name + QStringLiteral(": ") + record.className);
 
         record.properties = readPropertyList(depth);
         while (peekByte(QStringLiteral("a child record or the end of the children")) != 0)
@@ -193,20 +200,28 @@ private:
         const auto tag = ValueTag(rawTag);
         const QString what = valueTagName(tag) + QStringLiteral(" value");
         switch (tag) {
-        case ValueTag::Null: return StreamValue::null();
-        case ValueTag::Nil: return StreamValue::nil();
-        case ValueTag::False: return StreamValue::boolean(false);
-        case ValueTag::True: return StreamValue::boolean(true);
-        case ValueTag::Int8: return StreamValue::int8(readLittleEndian<qint8>(what));
-        case ValueTag::Int16: return StreamValue::int16(readLittleEndian<qint16>(what));
-        case ValueTag::Int32: return StreamValue::int32(readLittleEndian<qint32>(what));
-        case ValueTag::Int64: return StreamValue::int64(readLittleEndian<qint64>(what));
-        case ValueTag::Currency: return StreamValue::currency(readLittleEndian<qint64>(what));
+        case ValueTag::Null:
+            return StreamValue::null();
+        case ValueTag::Nil:
+            return StreamValue::nil();
+        case ValueTag::False:
+            return StreamValue::boolean(false);
+        case ValueTag::True:
+            return StreamValue::boolean(true);
+        case ValueTag::Int8:
+            return StreamValue::int8(readLittleEndian<qint8>(what));
+        case ValueTag::Int16:
+            return StreamValue::int16(readLittleEndian<qint16>(what));
+        case ValueTag::Int32:
+            return StreamValue::int32(readLittleEndian<qint32>(what));
+        case ValueTag::Int64:
+            return StreamValue::int64(readLittleEndian<qint64>(what));
+        case ValueTag::Currency:
+            return StreamValue::currency(readLittleEndian<qint64>(what));
         case ValueTag::Single:
             return StreamValue::single(std::bit_cast<float>(readLittleEndian<quint32>(what)));
         case ValueTag::Double:
-            return StreamValue::doubleValue(
-                std::bit_cast<double>(readLittleEndian<quint64>(what)));
+            return StreamValue::doubleValue(std::bit_cast<double>(readLittleEndian<quint64>(what)));
         case ValueTag::Date:
             return StreamValue::date(std::bit_cast<double>(readLittleEndian<quint64>(what)));
         case ValueTag::Extended: {
@@ -235,8 +250,9 @@ private:
             const qsizetype textStart = m_pos;
             const QByteArrayView bytes = readBytes(length, what);
             // A byte-order mark at the start is text of the value, not a marker to drop.
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
-                                                             | QStringDecoder::Flag::ConvertInitialBom);
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless
+                                       | QStringDecoder::Flag::ConvertInitialBom);
             const QString text = decoder.decode(bytes);
             if (decoder.hasError())
                 failAt(QStringLiteral("invalid UTF-8 in %1").arg(what), textStart);
@@ -270,7 +286,8 @@ private:
             ++m_pos;
             return StreamValue::list(items);
         }
-        case ValueTag::Collection: return StreamValue::collection(readCollectionItems(depth));
+        case ValueTag::Collection:
+            return StreamValue::collection(readCollectionItems(depth));
         }
         Q_UNREACHABLE();
         return {};

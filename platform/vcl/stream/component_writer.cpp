@@ -47,8 +47,7 @@ private:
     void putByte(int b) { m_out.append(char(b)); }
     void putTag(ValueTag tag) { putByte(int(tag)); }
 
-    template<typename T>
-    void putLittleEndian(T value)
+    template<typename T> void putLittleEndian(T value)
     {
         char bytes[sizeof(T)];
         qToLittleEndian<T>(value, bytes);
@@ -91,8 +90,9 @@ private:
     void writeRecord(const StreamRecord& record, int depth)
     {
         checkDepth(depth);
-        m_recordPath.append(record.name.isEmpty() ? record.className
-                                                  : record.name + QStringLiteral(": ") + record.className);
+        m_recordPath.append(record.name.isEmpty()
+                                ? record.className
+                                : record.name + QStringLiteral(": ") + record.className);
         const QByteArray className = encodeName(record.className, QStringLiteral("class name"));
         const QByteArray objectName = record.name.isEmpty()
                                           ? QByteArray()
@@ -172,7 +172,9 @@ private:
         case ValueTag::Null:
         case ValueTag::Nil:
         case ValueTag::False:
-        case ValueTag::True: putTag(value.tag()); return;
+        case ValueTag::True:
+            putTag(value.tag());
+            return;
         case ValueTag::Int8:
             putTag(value.tag());
             putLittleEndian<qint8>(qint8(value.toInt()));
@@ -211,7 +213,9 @@ private:
         case ValueTag::String:
         case ValueTag::LString:
         case ValueTag::WString:
-        case ValueTag::Utf8String: writeString(value); return;
+        case ValueTag::Utf8String:
+            writeString(value);
+            return;
         case ValueTag::Ident: {
             const QByteArray name = encodeName(value.toIdent(), QStringLiteral("identifier"));
             putTag(value.tag());

@@ -12,8 +12,9 @@ namespace {
 
 [[noreturn]] void fail(const QString& what, qint64 offset)
 {
-    throw EStreamError(QStringLiteral("Invalid picture data: %1 at offset %2").arg(what).arg(offset),
-                       QString(), offset);
+    throw EStreamError(
+        QStringLiteral("Invalid picture data: %1 at offset %2").arg(what).arg(offset), QString(),
+        offset);
 }
 
 QByteArray lengthPrefixed(const QByteArray& fileBytes)
@@ -65,9 +66,9 @@ PictureData decodePictureData(const QByteArray& data)
     picture.className = decodeWindows1252(QByteArrayView(data.constData() + 1, nameLength));
     const qsizetype offset = 1 + nameLength;
     const QByteArray rest = data.mid(offset);
-    const bool lengthMatches = rest.size() >= 4
-                               && qint64(qFromLittleEndian<quint32>(rest.constData()))
-                                      == rest.size() - 4;
+    const bool lengthMatches
+        = rest.size() >= 4
+          && qint64(qFromLittleEndian<quint32>(rest.constData())) == rest.size() - 4;
     if (!lengthMatches && !pictureClassForFile(rest).isEmpty()) {
         picture.fileBytes = rest;
         return picture;

@@ -12,16 +12,14 @@ namespace {
 
 constexpr int kShortStringMax = 255;
 
-template<typename T>
-T fail(bool* ok)
+template<typename T> T fail(bool* ok)
 {
     if (ok)
         *ok = false;
     return T();
 }
 
-template<typename T>
-T succeed(bool* ok, T value)
+template<typename T> T succeed(bool* ok, T value)
 {
     if (ok)
         *ok = true;
@@ -33,28 +31,50 @@ T succeed(bool* ok, T value)
 QString valueTagName(ValueTag tag)
 {
     switch (tag) {
-    case ValueTag::Null: return QStringLiteral("null");
-    case ValueTag::List: return QStringLiteral("list");
-    case ValueTag::Int8: return QStringLiteral("int8");
-    case ValueTag::Int16: return QStringLiteral("int16");
-    case ValueTag::Int32: return QStringLiteral("int32");
-    case ValueTag::Extended: return QStringLiteral("extended");
-    case ValueTag::String: return QStringLiteral("string");
-    case ValueTag::Ident: return QStringLiteral("identifier");
-    case ValueTag::False: return QStringLiteral("false");
-    case ValueTag::True: return QStringLiteral("true");
-    case ValueTag::Binary: return QStringLiteral("binary");
-    case ValueTag::Set: return QStringLiteral("set");
-    case ValueTag::LString: return QStringLiteral("long string");
-    case ValueTag::Nil: return QStringLiteral("nil");
-    case ValueTag::Collection: return QStringLiteral("collection");
-    case ValueTag::Single: return QStringLiteral("single");
-    case ValueTag::Currency: return QStringLiteral("currency");
-    case ValueTag::Date: return QStringLiteral("date");
-    case ValueTag::WString: return QStringLiteral("wide string");
-    case ValueTag::Int64: return QStringLiteral("int64");
-    case ValueTag::Utf8String: return QStringLiteral("UTF-8 string");
-    case ValueTag::Double: return QStringLiteral("double");
+    case ValueTag::Null:
+        return QStringLiteral("null");
+    case ValueTag::List:
+        return QStringLiteral("list");
+    case ValueTag::Int8:
+        return QStringLiteral("int8");
+    case ValueTag::Int16:
+        return QStringLiteral("int16");
+    case ValueTag::Int32:
+        return QStringLiteral("int32");
+    case ValueTag::Extended:
+        return QStringLiteral("extended");
+    case ValueTag::String:
+        return QStringLiteral("string");
+    case ValueTag::Ident:
+        return QStringLiteral("identifier");
+    case ValueTag::False:
+        return QStringLiteral("false");
+    case ValueTag::True:
+        return QStringLiteral("true");
+    case ValueTag::Binary:
+        return QStringLiteral("binary");
+    case ValueTag::Set:
+        return QStringLiteral("set");
+    case ValueTag::LString:
+        return QStringLiteral("long string");
+    case ValueTag::Nil:
+        return QStringLiteral("nil");
+    case ValueTag::Collection:
+        return QStringLiteral("collection");
+    case ValueTag::Single:
+        return QStringLiteral("single");
+    case ValueTag::Currency:
+        return QStringLiteral("currency");
+    case ValueTag::Date:
+        return QStringLiteral("date");
+    case ValueTag::WString:
+        return QStringLiteral("wide string");
+    case ValueTag::Int64:
+        return QStringLiteral("int64");
+    case ValueTag::Utf8String:
+        return QStringLiteral("UTF-8 string");
+    case ValueTag::Double:
+        return QStringLiteral("double");
     }
     return QStringLiteral("tag %1").arg(int(tag));
 }

@@ -11,25 +11,25 @@ struct StreamCollectionItem;
 
 // The value tags of the format, with their stored numbers.
 enum class ValueTag : quint8 {
-    Null = 0,        // no payload; also ends lists and collections
-    List = 1,        // values until a Null tag
+    Null = 0, // no payload; also ends lists and collections
+    List = 1, // values until a Null tag
     Int8 = 2,
     Int16 = 3,
     Int32 = 4,
-    Extended = 5,    // 80-bit float
-    String = 6,      // length byte + 8-bit text
-    Ident = 7,       // length byte + identifier
+    Extended = 5, // 80-bit float
+    String = 6,   // length byte + 8-bit text
+    Ident = 7,    // length byte + identifier
     False = 8,
     True = 9,
-    Binary = 10,     // 4-byte length + bytes
-    Set = 11,        // identifiers until an empty one
-    LString = 12,    // 4-byte length + 8-bit text
+    Binary = 10,  // 4-byte length + bytes
+    Set = 11,     // identifiers until an empty one
+    LString = 12, // 4-byte length + 8-bit text
     Nil = 13,
     Collection = 14, // items of properties until a Null tag
     Single = 15,
-    Currency = 16,   // 64-bit integer in units of 1/10000
-    Date = 17,       // double, days since 1899-12-30
-    WString = 18,    // 4-byte count + UTF-16LE code units
+    Currency = 16, // 64-bit integer in units of 1/10000
+    Date = 17,     // double, days since 1899-12-30
+    WString = 18,  // 4-byte count + UTF-16LE code units
     Int64 = 19,
     Utf8String = 20, // 4-byte length + UTF-8 bytes
     Double = 21,
@@ -88,7 +88,7 @@ public:
 
     // Each returns a neutral value and sets *ok to false when the tag does not fit.
     qint64 toInt(bool* ok = nullptr) const;
-    double toDouble(bool* ok = nullptr) const; // floats, dates, currency, integers
+    double toDouble(bool* ok = nullptr) const;   // floats, dates, currency, integers
     qint64 toCurrency(bool* ok = nullptr) const; // in 1/10000
     QString toString(bool* ok = nullptr) const;
     QString toIdent(bool* ok = nullptr) const;
