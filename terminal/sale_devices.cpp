@@ -222,7 +222,7 @@ void SaleDevices::OpenCashDrawer()
         return;
     }
     const bool isFile = CashDrawerPort == QLatin1String("FILE");
-    if (!CashDrawerPort.isEmpty() && !isFile && DrawerCodes.isEmpty()) {
+    if (!writesNowhere(CashDrawerPort) && !isFile && DrawerCodes.isEmpty()) {
         DrawerCodes = splitCommaText(CashDrawerCMD);
     }
     if (isFile) {
