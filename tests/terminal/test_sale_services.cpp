@@ -111,10 +111,9 @@ TEST(TransTypeText, GivesTheReportTextOfEachCode)
         const char* code;
         const char* text;
     } cases[] = {
-        {"I", "Invoice"}, {"O", "Open   "}, {"D", "Deleted"}, {"R", "Return "},
-        {"V", "VOID"},    {"S", "Order  "}, {"C", "Closed "}, {"P", "Pd. Out"},
-        {"A", "Payment"}, {"i", ""},        {"IN", ""},       {"", ""},
-        {" I", ""},       {"X", ""},
+        {"I", "Invoice"}, {"O", "Open   "}, {"D", "Deleted"}, {"R", "Return "}, {"V", "VOID"},
+        {"S", "Order  "}, {"C", "Closed "}, {"P", "Pd. Out"}, {"A", "Payment"}, {"i", ""},
+        {"IN", ""},       {"", ""},         {" I", ""},       {"X", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -166,10 +165,9 @@ protected:
     void TearDown() override
     {
         host.verify();
-        for (TForm** form : {reinterpret_cast<TForm**>(&wMessageOk),
-                             reinterpret_cast<TForm**>(&wMessageYesNo),
-                             reinterpret_cast<TForm**>(&wTouchpad),
-                             reinterpret_cast<TForm**>(&wComments)}) {
+        for (TForm** form :
+             {reinterpret_cast<TForm**>(&wMessageOk), reinterpret_cast<TForm**>(&wMessageYesNo),
+              reinterpret_cast<TForm**>(&wTouchpad), reinterpret_cast<TForm**>(&wComments)}) {
             delete *form;
             *form = nullptr;
         }
@@ -204,11 +202,12 @@ TEST_F(PromptTest, MessageYesNoReturnsSixOrSeven)
 {
     for (const auto& [button, expected] : {std::pair{"bYes", mrYes}, std::pair{"bNo", mrNo}}) {
         SCOPED_TRACE(button);
-        host.expectForm(QStringLiteral("TwMessageYesNo"), [button](TForm& f) {
-                EXPECT_EQ(wMessageYesNo->bYes->Caption(), QStringLiteral("&Carry Out"));
-                EXPECT_EQ(wMessageYesNo->bNo->Caption(), QStringLiteral("&Dine In"));
-                clickButton(f, QString::fromLatin1(button));
-            })
+        host.expectForm(QStringLiteral("TwMessageYesNo"),
+                        [button](TForm& f) {
+                            EXPECT_EQ(wMessageYesNo->bYes->Caption(), QStringLiteral("&Carry Out"));
+                            EXPECT_EQ(wMessageYesNo->bNo->Caption(), QStringLiteral("&Dine In"));
+                            clickButton(f, QString::fromLatin1(button));
+                        })
             .withCaption(QStringLiteral("Order Type"))
             .withText(QStringLiteral("Is this order to go?"));
         EXPECT_EQ(MessageYesNo(QStringLiteral("Is this order to go?"), QStringLiteral("Order Type"),
@@ -221,18 +220,19 @@ TEST_F(PromptTest, TouchpadPromptStartsOnTheNumberPadWithTheInitialText)
 {
     // A previous showing left the keyboard page up.
     wTouchpad->PageControl1->setActivePageIndex(TwTouchpad::KeyboardPage);
-    host.expectForm(QStringLiteral("TwTouchpad"), [](TForm& f) {
-            auto& pad = static_cast<TwTouchpad&>(f);
-            EXPECT_EQ(pad.PageControl1->ActivePageIndex(), TwTouchpad::NumberPage);
-            EXPECT_EQ(pad.width(), 430);
-            EXPECT_EQ(pad.height(), 507);
-            EXPECT_EQ(pad.eValue->Text(), QStringLiteral("3"));
-            EXPECT_TRUE(pad.Numeric);
-            EXPECT_FALSE(pad.CanClose);
-            EXPECT_TRUE(pad.eValue->PasswordChar().isNull());
-            clickButton(f, QStringLiteral("bPad5"));
-            clickButton(f, QStringLiteral("bOK"));
-        })
+    host.expectForm(QStringLiteral("TwTouchpad"),
+                    [](TForm& f) {
+                        auto& pad = static_cast<TwTouchpad&>(f);
+                        EXPECT_EQ(pad.PageControl1->ActivePageIndex(), TwTouchpad::NumberPage);
+                        EXPECT_EQ(pad.width(), 430);
+                        EXPECT_EQ(pad.height(), 507);
+                        EXPECT_EQ(pad.eValue->Text(), QStringLiteral("3"));
+                        EXPECT_TRUE(pad.Numeric);
+                        EXPECT_FALSE(pad.CanClose);
+                        EXPECT_TRUE(pad.eValue->PasswordChar().isNull());
+                        clickButton(f, QStringLiteral("bPad5"));
+                        clickButton(f, QStringLiteral("bOK"));
+                    })
         .withCaption(QStringLiteral("Enter the quantity for the item"));
     QString value = QStringLiteral("stale");
     TouchpadPrompt(QStringLiteral("Enter the quantity for the item"), true, QStringLiteral("3"),
@@ -284,15 +284,17 @@ TEST_F(PromptTest, CommentsPromptLimitsTheMemoAndReturnsItsText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         wComments->Memo1->setText(QStringLiteral("left over"));
-        host.expectForm(QStringLiteral("TwComments"), [&c](TForm& f) {
-                auto& comments = static_cast<TwComments&>(f);
-                EXPECT_TRUE(comments.Memo1->Text().isEmpty());
-                EXPECT_EQ(comments.Memo1->MaxLength(), c.expectedLimit);
-                EXPECT_EQ(comments.Label1->Caption(), QStringLiteral("Special instructions"));
-                clickButton(f, QStringLiteral("bKeyN"));
-                clickButton(f, QStringLiteral("bKeyO"));
-                clickButton(f, QStringLiteral("bEnter"));
-            })
+        host.expectForm(QStringLiteral("TwComments"),
+                        [&c](TForm& f) {
+                            auto& comments = static_cast<TwComments&>(f);
+                            EXPECT_TRUE(comments.Memo1->Text().isEmpty());
+                            EXPECT_EQ(comments.Memo1->MaxLength(), c.expectedLimit);
+                            EXPECT_EQ(comments.Label1->Caption(),
+                                      QStringLiteral("Special instructions"));
+                            clickButton(f, QStringLiteral("bKeyN"));
+                            clickButton(f, QStringLiteral("bKeyO"));
+                            clickButton(f, QStringLiteral("bEnter"));
+                        })
             .withCaption(QStringLiteral("Kitchen"));
         EXPECT_EQ(CommentsPrompt(QStringLiteral("Special instructions"), QStringLiteral("Kitchen"),
                                  c.lines, c.maxLen),

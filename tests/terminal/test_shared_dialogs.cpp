@@ -56,8 +56,7 @@ protected:
         for (auto& drop : m_drops)
             drop();
     }
-    template<class F>
-    void make(F*& global)
+    template<class F> void make(F*& global)
     {
         global = tavro::vcl::createForm<F>();
         m_drops.push_back([&global] {
@@ -141,8 +140,11 @@ TEST_F(SharedDialogsTest, PlusMinusNegatesInTheShortestForm)
         const char* entry;
         const char* expected;
     } cases[] = {
-        {"empty", "", "0"},         {"blanks", "   ", "0"},     {"whole", "5", "-5"},
-        {"negative", "-2.5", "2.5"}, {"trailing zeros", "1.50", "-1.5"},
+        {"empty", "", "0"},
+        {"blanks", "   ", "0"},
+        {"whole", "5", "-5"},
+        {"negative", "-2.5", "2.5"},
+        {"trailing zeros", "1.50", "-1.5"},
         {"zero", "0", "0"},
     };
     for (const auto& c : cases) {
@@ -306,7 +308,8 @@ struct KeyCase
 };
 
 class YesNoKeys : public SharedDialogsTest, public ::testing::WithParamInterface<KeyCase>
-{};
+{
+};
 
 TEST_P(YesNoKeys, AnswersOnlyToTheCaptionKeys)
 {
@@ -342,11 +345,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SharedDialogsTest, YesNoCaptionWithoutAmpersandKeepsThePreviousKeys)
 {
-    host.expectForm(QStringLiteral("TwMessageYesNo"), [](TForm& f) { pressKey(keyTarget(f), 'N'); });
+    host.expectForm(QStringLiteral("TwMessageYesNo"),
+                    [](TForm& f) { pressKey(keyTarget(f), 'N'); });
     EXPECT_EQ(MessageYesNo(QStringLiteral("Again?"), kMessage, QStringLiteral("&Yes"),
                            QStringLiteral("&No")),
               mrNo);
-    host.expectForm(QStringLiteral("TwMessageYesNo"), [](TForm& f) { pressKey(keyTarget(f), 'N'); });
+    host.expectForm(QStringLiteral("TwMessageYesNo"),
+                    [](TForm& f) { pressKey(keyTarget(f), 'N'); });
     EXPECT_EQ(MessageYesNo(QStringLiteral("Again?"), kMessage, QStringLiteral("Sale"),
                            QStringLiteral("Item")),
               mrNo);
@@ -393,14 +398,16 @@ TEST_F(SharedDialogsTest, PasswordEllipsisAsksTheKeypadForASecret)
         static_cast<TwPassword&>(f).ePass->ButtonClick();
         clickButton(f, QStringLiteral("bYes"));
     });
-    host.expectForm(QStringLiteral("TwTouchpad"), [](TForm& f) {
-            EXPECT_EQ(static_cast<TwTouchpad&>(f).eValue->echoMode(), QLineEdit::Password);
-            clickButton(f, QStringLiteral("bKeyboard"));
-            clickButton(f, QStringLiteral("bKeyA"));
-            clickButton(f, QStringLiteral("bKeyB"));
-            clickButton(f, QStringLiteral("bKey1"));
-            clickButton(f, QStringLiteral("bEnter"));
-        })
+    host.expectForm(QStringLiteral("TwTouchpad"),
+                    [](TForm& f) {
+                        EXPECT_EQ(static_cast<TwTouchpad&>(f).eValue->echoMode(),
+                                  QLineEdit::Password);
+                        clickButton(f, QStringLiteral("bKeyboard"));
+                        clickButton(f, QStringLiteral("bKeyA"));
+                        clickButton(f, QStringLiteral("bKeyB"));
+                        clickButton(f, QStringLiteral("bKey1"));
+                        clickButton(f, QStringLiteral("bEnter"));
+                    })
         .withCaption(QStringLiteral("Enter the password"));
     EXPECT_EQ(wPassword->ShowModal(), mrOk);
     EXPECT_EQ(wPassword->ePass->Text(), QStringLiteral("AB1"));
@@ -461,8 +468,8 @@ TEST_F(SharedDialogsTest, AboutBoxShowsItsTextsAndClosesWithOk)
 TEST_F(SharedDialogsTest, DeleteLineListHasItsColumnsAndButtons)
 {
     TListView* list = wDeleteLine->ListView1;
-    const std::pair<const char*, int> columns[] = {
-        {"Code", 150}, {"Description", 200}, {"Quantity", 100}, {"Total", 100}, {"Type", 100}};
+    const std::pair<const char*, int> columns[]
+        = {{"Code", 150}, {"Description", 200}, {"Quantity", 100}, {"Total", 100}, {"Type", 100}};
     ASSERT_EQ(list->ColumnCount(), 5);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(columns[i].first);
@@ -473,8 +480,7 @@ TEST_F(SharedDialogsTest, DeleteLineListHasItsColumnsAndButtons)
     EXPECT_EQ(wDeleteLine->bYes->parentWidget(), static_cast<QWidget*>(wDeleteLine->Panel1));
     EXPECT_EQ(wDeleteLine->Panel1->y() + wDeleteLine->Panel1->height(), 600);
     EXPECT_LE(list->y() + list->height(), wDeleteLine->Panel1->y());
-    for (const auto& [button, result] :
-         {std::pair{"bYes", mrOk}, std::pair{"bNo", mrCancel}}) {
+    for (const auto& [button, result] : {std::pair{"bYes", mrOk}, std::pair{"bNo", mrCancel}}) {
         host.expectForm(QStringLiteral("TwDeleteLine"),
                         [button](TForm& f) { clickButton(f, QString::fromLatin1(button)); });
         EXPECT_EQ(wDeleteLine->ShowModal(), result);
