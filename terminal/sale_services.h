@@ -27,3 +27,8 @@ double Round2(double Value);
 QString TransTypeText(const QString& TypeCode);
 // Throws EInOutError on a missing or empty file.
 QString ReadFirstLine(const QString& FileName);
+
+// The keypad prompt for a secret: as above, but the entry echoes password
+// characters while the operator types (the password and operator boxes).
+void TouchpadPrompt(const QString& Caption, bool Numeric, const QString& Initial, QString& Value,
+                    bool Password);
