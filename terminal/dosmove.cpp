@@ -13,8 +13,7 @@ TDosMove::TDosMove(TForm* owner, const QString& name)
     setObjectName(name);
     for (QObject* child : owner->children()) {
         if (child != this && qobject_cast<TDosMove*>(child))
-            throw EInvalidOperation(
-                QStringLiteral("TDosMove can have only one instance per form"));
+            throw EInvalidOperation(QStringLiteral("TDosMove can have only one instance per form"));
     }
     m_previousKeyDown = owner->OnKeyDown;
     owner->OnKeyDown = [this](int& key, TShiftState shift) { KeyDown(key, shift); };

@@ -26,5 +26,9 @@ TwMessageOk::TwMessageOk(QWidget* parent)
     dxButton11->setModalResult(mrOk);
     dxButton11->setDefault(true);
     dxButton11->setBounds(241, 128, 150, 48);
-    dxButton11->OnClick = [this] { Close(); };
+    // Modal, the OK result closes the box; Close there would turn it into Cancel.
+    dxButton11->OnClick = [this] {
+        if (!Modal())
+            Close();
+    };
 }

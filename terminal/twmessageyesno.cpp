@@ -61,9 +61,8 @@ void TwMessageYesNo::FormActivate()
 
 void TwMessageYesNo::FormKeyPress(QChar& Key)
 {
-    const auto matches = [&Key](QChar a, QChar b) {
-        return !Key.isNull() && (Key == a || Key == b);
-    };
+    const auto matches
+        = [&Key](QChar a, QChar b) { return !Key.isNull() && (Key == a || Key == b); };
     bool answered = false;
     if (matches(m_yesKey, m_yesKeyOther)) {
         setModalResult(mrYes);

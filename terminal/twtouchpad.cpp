@@ -112,7 +112,8 @@ TwTouchpad::TwTouchpad(QWidget* parent)
     eValue = new TEdit(this, QStringLiteral("eValue"));
     PageControl1 = new TPageControl(this, QStringLiteral("PageControl1"));
     PageControl1->setFocusPolicy(Qt::NoFocus);
-    TabSheet1 = new TTabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Keyboard"));
+    TabSheet1
+        = new TTabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Keyboard"));
     TabSheet2 = new TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Numbers"));
     PageControl1->setTabsVisible(false);
 
@@ -168,9 +169,8 @@ void TwTouchpad::buildNumberPad()
          {std::tuple{QStringLiteral("bPad0"), QStringLiteral("0"), 0},
           std::tuple{QStringLiteral("bPadDot"), QStringLiteral("."), 1}}) {
         TButton* key = padKey(name, text, column, 3);
-        QObject::connect(key, &QAbstractButton::pressed, this, [this, text] {
-            tavro::vcl::guarded([this, text] { appendText(text); });
-        });
+        QObject::connect(key, &QAbstractButton::pressed, this,
+                         [this, text] { tavro::vcl::guarded([this, text] { appendText(text); }); });
     }
     TButton* plusMinus = padKey(QStringLiteral("bPlusMinus"), QStringLiteral("+/-"), 2, 3);
     plusMinus->OnClick = [this] { plusMinusClick(); };

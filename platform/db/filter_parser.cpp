@@ -121,10 +121,10 @@ std::optional<double> cNumber(const QString& text)
     return value;
 }
 
-// Times compare as text, so every time is written in one form.
+// Times compare as text, so a parameter takes the stored form exactly.
 QString timeText(const QTime& time)
 {
-    return time.toString(time.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+    return time.toString(QStringLiteral("HH:mm:ss.zzz"));
 }
 
 class Parser

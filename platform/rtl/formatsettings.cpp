@@ -2,6 +2,8 @@
 // Part of the run-time library layer.
 #include "platform/rtl/formatsettings.h"
 
+#include <QByteArray>
+
 #include <clocale>
 #include <climits>
 #include <optional>
@@ -20,9 +22,14 @@ FormatSettings readLocale()
 {
     // Only the monetary category is taken from the environment: numbers keep
     // their own separators from these settings, never from the C library.
-    std::setlocale(LC_MONETARY, "");
+    const char* name = std::setlocale(LC_MONETARY, "");
     const lconv* lc = std::localeconv();
-    return lc ? settingsFromLocaleConv(*lc) : FormatSettings{};
+    FormatSettings s = lc ? settingsFromLocaleConv(*lc) : FormatSettings{};
+    // A US store shows negative money in parentheses, "($4.50)", as its receipts
+    // and reports were written for; the C library's en_US puts a minus sign instead.
+    if (name && QByteArray(name).startsWith("en_US"))
+        s.negativeMoney = FormatSettings{}.negativeMoney;
+    return s;
 }
 
 bool specified(char c)

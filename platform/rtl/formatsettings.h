@@ -35,7 +35,7 @@ struct FormatSettings
     QString thousandSeparator = QStringLiteral(",");
     std::vector<int> grouping{3}; // group sizes from the right; the last repeats
     MoneyForm positiveMoney{true, 0, SignPosition::BeforeAll, QString()};
-    MoneyForm negativeMoney{true, 0, SignPosition::BeforeAll, QStringLiteral("-")};
+    MoneyForm negativeMoney{true, 0, SignPosition::Parentheses, QString()};
 
     // Date and time texts of an en_US store.
     QString shortDateFormat = QStringLiteral("m/d/yyyy");

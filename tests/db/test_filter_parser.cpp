@@ -132,7 +132,7 @@ const ParseCase parseCases[] = {
      "HD_DATE < '2024-03-01'",
      R"(COALESCE("HD_DATE", '') < ?)",
      {"2024-03-01"}},
-    {"ShortTime", "HD_STIME > '09:30'", R"("HD_STIME" > ?)", {"09:30:00"}},
+    {"ShortTime", "HD_STIME > '09:30'", R"("HD_STIME" > ?)", {"09:30:00.000"}},
     {"NumberForStringFieldKeepsText", "CODE = 0012", R"("CODE" = ?)", {"0012"}},
     {"EmptyLiteralMatchesBlank", "FLAG = ''", R"(COALESCE("FLAG", '') = ?)", {""}},
     {"FieldAgainstField",
@@ -303,7 +303,7 @@ const RoundTrip roundTrips[] = {
      QVariant(double(9007199254740993LL))},
     {"SmallInt", "BD_PRICE_LVL", QVariant(short(-32768)), -32768},
     {"Date", "HD_DATE", QDate(2024, 2, 29), QString("2024-02-29")},
-    {"Time", "HD_STIME", QTime(23, 59, 58), QString("23:59:58")},
+    {"Time", "HD_STIME", QTime(23, 59, 58), QString("23:59:58.000")},
     {"TimeWithMilliseconds", "HD_STIME", QTime(7, 5, 3, 9), QString("07:05:03.009")},
 };
 

@@ -70,7 +70,7 @@ TEST_F(FormatSpecifiers, GiveTheClassLibraryTexts)
         {"m_plain", "%m", {1234.5}, "$1,234.50"},
         {"m_width", "%11.2m", {4.5}, "      $4.50"},
         {"m_zero", "%11.2m", {0}, "      $0.00"},
-        {"m_negative", "%m", {-4.5}, "-$4.50"},
+        {"m_negative", "%m", {-4.5}, "($4.50)"},
         {"m_rounds_half_away", "%m", {0.125}, "$0.13"},
         {"m_big_currency", "%m", {Currency::fromRaw(12345678901234LL)}, "$1,234,567,890.12"},
         {"m_currency_max", "%m", {Currency::max()}, "$922,337,203,685,477.58"},

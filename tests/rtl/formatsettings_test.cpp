@@ -75,7 +75,7 @@ TEST_F(MoneyFormsFromLocale, LocaleWithoutMoneyDataGivesEnUs)
     lc.frac_digits = lc.p_cs_precedes = lc.n_cs_precedes = lc.p_sign_posn = lc.n_sign_posn
         = CHAR_MAX;
     tavro::rtl::setFormatSettings(tavro::rtl::settingsFromLocaleConv(lc));
-    EXPECT_EQ(Format("%m %m", 1234.5, -4.5), "$1,234.50 -$4.50");
+    EXPECT_EQ(Format("%m %m", 1234.5, -4.5), "$1,234.50 ($4.50)");
 }
 
 TEST_F(MoneyFormsFromLocale, EmptyNegativeSignStillMarksNegatives)
@@ -114,7 +114,7 @@ protected:
 TEST_F(StoreLocale, EnUsMoneyAndThousands)
 {
     EXPECT_EQ(Format("%m", 1234.5), "$1,234.50");
-    EXPECT_EQ(Format("%m", -4.5), "-$4.50");
+    EXPECT_EQ(Format("%m", -4.5), "($4.50)");
     EXPECT_EQ(Format("%11.2n", 1234567.0), "1,234,567.00");
     EXPECT_EQ(tavro::rtl::formatSettings().shortDateFormat, "m/d/yyyy");
 }

@@ -49,7 +49,7 @@ TEST_F(NumberTexts, FloatToStrFFormats)
     EXPECT_EQ(FloatToStrF(1234.567, ffNumber, 15, 2), "1,234.57");
     EXPECT_EQ(FloatToStrF(1234.5, ffExponent, 4, 2), "1.235E+03");
     EXPECT_EQ(FloatToStrF(1234.5678, ffGeneral, 6, 0), "1234.57");
-    EXPECT_EQ(FloatToStrF(-4.5, ffCurrency, 15, 2), "-$4.50");
+    EXPECT_EQ(FloatToStrF(-4.5, ffCurrency, 15, 2), "($4.50)");
     EXPECT_EQ(FloatToStrF(1e20, ffFixed, 15, 2), "1E20"); // too wide for the precision
 }
 
