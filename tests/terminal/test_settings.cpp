@@ -82,6 +82,15 @@ TEST_F(SettingsTest, NoIniFileGivesEveryDefault)
     EXPECT_TRUE(f.LoadedPanels && f.FollowOnItems);
 }
 
+TEST_F(SettingsTest, MissingRegistryValueGivesAnEmptyDataPath)
+{
+    const QByteArray registry = qgetenv("TAVRO_REGISTRY");
+    qputenv("TAVRO_REGISTRY", fixture.store().tempPath("no-registry.ini").toUtf8());
+    const QString dataPath = screen().DataPath;
+    qputenv("TAVRO_REGISTRY", registry);
+    EXPECT_TRUE(dataPath.isEmpty()) << dataPath.toStdString();
+}
+
 struct IniCase
 {
     const char* name;
