@@ -8,7 +8,7 @@
 #include "terminal/startup.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
-#include "tests/support/terminal_fixture.h"
+#include "tests/support/terminal/terminal_fixture.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/panel.h"
 #include "terminal/tillbrookunit.h"
-#include "tests/support/terminal_fixture.h"
+#include "tests/support/terminal/terminal_fixture.h"
 
 #include <gtest/gtest.h>
 

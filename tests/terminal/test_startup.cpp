@@ -17,7 +17,7 @@
 #include "terminal/twdeleteline.h"
 #include "terminal/twmessageok.h"
 #include "terminal/twtouchpad.h"
-#include "tests/support/terminal_fixture.h"
+#include "tests/support/terminal/terminal_fixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>

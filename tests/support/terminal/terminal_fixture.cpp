@@ -1,5 +1,5 @@
 // Test support for the terminal: the store, settings and forms of one test.
-#include "tests/support/terminal_fixture.h"
+#include "tests/support/terminal/terminal_fixture.h"
 
 #include "platform/db/dictionary.h"
 #include "platform/vcl/application.h"
