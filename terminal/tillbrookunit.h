@@ -7,7 +7,9 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/strings_list.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -198,6 +200,103 @@ public:
     // Settings of the ini file and their effects on the screen (steps 7 to 12
     // of FormCreate).
     void ReadSettings();
+
+    // ===== Each section below belongs to one part of the sale screen's work;
+    // its fields and methods are declared in its section and defined in the
+    // files named there. Methods of work not built yet are defined empty in
+    // sale_pending.cpp until their section's files take them over.
+
+    // ----- entry boxes, keys, operator and station, devices
+    //       (tillbrookunit.cpp, sale_entry.cpp, sale_devices_form.cpp)
+    bool ValidOperator(const QString& Entry);
+    bool ValidStation(const QString& Code);
+    void PrintLines(const QStringList& Lines, const QString& PrinterName);
+    void OpenCashDrawer();
+    void NoSale();
+    void PoleDisplay(const QString& Line1, const QString& Line2);
+    void ExitPoleDisplay();
+    QByteArray ControlCodes(const QString& List);
+    void LoginStation();
+    void LogoutStation();
+    // -- end of entry section
+
+    // ----- function codes and small functions (sale_functions.cpp)
+    void RunFunction(const QString& Command);
+    bool AskPassword(const QString& Prompt, const QString& Expected);
+    bool MatchWildcard(const QString& S, const QString& Pattern);
+    void ChangeOperator();
+    void ClearDeletedSales();
+    void ShowHelp();
+    void QuantityPrompt();
+    void ShowAbout();
+    void HardwareInfo();
+    void DineInCarryOut(int Mode);
+    void CatalogLookup();
+    // -- end of functions section
+
+    // ----- starting a sale, adding items, totals (sale_start.cpp, sale_item.cpp,
+    //       sale_totals.cpp)
+    bool StartSale(const QString& Code);
+    void AddItem(const QString& Code, const QString& Quantity, const QString& PriceText,
+                 const QString& UsePrice, const QString& PrintLine, double ParentRef);
+    void ShowTotals();
+    // -- end of sale section
+
+    // ----- prices and tax (sale_price.cpp, sale_tax.cpp)
+    double LookupItemPrice();
+    void CalcLineTax();
+    void CalcSaleTax();
+    // -- end of price section
+
+    // ----- tenders and customer totals (sale_tender.cpp, sale_recalc.cpp)
+    void Tender(const QString& Code, const QString& AmountText);
+    void PostZTotals();
+    void RecalcTotals();
+    // -- end of tender section
+
+    // ----- finishing a sale, receipt, kitchen tickets (sale_finish.cpp,
+    //       sale_kitchen.cpp)
+    void FinishSale(bool DoPrint, bool ForcePrint);
+    void PrintReceipt(bool Force);
+    void AddNotesFile(const QString& FileName);
+    void KitchenTickets();
+    // -- end of finish section
+
+    // ----- work built later (defined empty in sale_pending.cpp)
+    void bf2Click();
+    void FunctionMenu();
+    void AssignCustomer();
+    void CustomerPurchases();
+    void MaintainCustomer(const QString& Code);
+    void ChangeCustomerCode();
+    void AddComment(const QString& Text);
+    bool CategoryMessage(const QString& Category);
+    void DepartmentSale(const QString& Department, const QString& Quantity);
+    void DeleteSale();
+    void DiscountSale();
+    void DeleteLine();
+    void VoidSale();
+    void SaveOrder();
+    void FindOrder();
+    void ReloadSale();
+    void ReprintSale();
+    void PaymentOnAccount();
+    void PaidOut();
+    void ClockIn();
+    void ClockOut();
+    void XTotals();
+    void ZTotals();
+    void ResetStations();
+    void AddTip();
+    void RunQuestions();
+    void StudentQuestionsReport();
+    void AssignTable();
+    void LoadPanel(const QString& FileName);
+    void ShowPage(const QString& PageName, bool ReportMissing);
+    void FindCrossReference(const QString& Code, QString& ItemCode);
+    void UpdateRewards();
+    void ShowPoints();
+    // -- end of later section
 
 protected:
     void FormCreate() override;

@@ -1,0 +1,294 @@
+// Sale-screen work that is not built yet: each method does nothing until the
+// part of the terminal that owns it takes it over and removes it from here.
+// Terminal layer.
+#include "terminal/tillbrookunit.h"
+
+// ===== entry boxes, keys, operator and station, devices
+
+bool TForm1::ValidStation(const QString&)
+{
+    return false;
+}
+
+void TForm1::PrintLines(const QStringList&, const QString&)
+{
+}
+
+void TForm1::OpenCashDrawer()
+{
+}
+
+void TForm1::NoSale()
+{
+}
+
+void TForm1::PoleDisplay(const QString&, const QString&)
+{
+}
+
+void TForm1::ExitPoleDisplay()
+{
+}
+
+QByteArray TForm1::ControlCodes(const QString&)
+{
+    return {};
+}
+
+void TForm1::LoginStation()
+{
+}
+
+void TForm1::LogoutStation()
+{
+}
+
+// ===== end of entry boxes, keys, operator and station, devices
+
+// ===== function codes and small functions
+
+void TForm1::RunFunction(const QString&)
+{
+}
+
+bool TForm1::AskPassword(const QString&, const QString&)
+{
+    return false;
+}
+
+bool TForm1::MatchWildcard(const QString&, const QString&)
+{
+    return false;
+}
+
+void TForm1::ChangeOperator()
+{
+}
+
+void TForm1::ClearDeletedSales()
+{
+}
+
+void TForm1::ShowHelp()
+{
+}
+
+void TForm1::QuantityPrompt()
+{
+}
+
+void TForm1::ShowAbout()
+{
+}
+
+void TForm1::HardwareInfo()
+{
+}
+
+void TForm1::DineInCarryOut(int)
+{
+}
+
+void TForm1::CatalogLookup()
+{
+}
+
+// ===== end of function codes and small functions
+
+// ===== starting a sale, adding items, totals
+
+void TForm1::AddItem(const QString&, const QString&, const QString&, const QString&, const QString&, double)
+{
+}
+
+void TForm1::ShowTotals()
+{
+}
+
+// ===== end of starting a sale, adding items, totals
+
+// ===== prices and tax
+
+double TForm1::LookupItemPrice()
+{
+    return 0;
+}
+
+void TForm1::CalcLineTax()
+{
+}
+
+void TForm1::CalcSaleTax()
+{
+}
+
+// ===== end of prices and tax
+
+// ===== tenders and customer totals
+
+void TForm1::Tender(const QString&, const QString&)
+{
+}
+
+void TForm1::PostZTotals()
+{
+}
+
+void TForm1::RecalcTotals()
+{
+}
+
+// ===== end of tenders and customer totals
+
+// ===== finishing a sale, receipt, kitchen tickets
+
+void TForm1::PrintReceipt(bool)
+{
+}
+
+void TForm1::AddNotesFile(const QString&)
+{
+}
+
+void TForm1::KitchenTickets()
+{
+}
+
+// ===== end of finishing a sale, receipt, kitchen tickets
+
+// ===== work built later
+
+void TForm1::bf2Click()
+{
+}
+
+void TForm1::FunctionMenu()
+{
+}
+
+void TForm1::AssignCustomer()
+{
+}
+
+void TForm1::CustomerPurchases()
+{
+}
+
+void TForm1::MaintainCustomer(const QString&)
+{
+}
+
+void TForm1::ChangeCustomerCode()
+{
+}
+
+void TForm1::AddComment(const QString&)
+{
+}
+
+bool TForm1::CategoryMessage(const QString&)
+{
+    return true;
+}
+
+void TForm1::DepartmentSale(const QString&, const QString&)
+{
+}
+
+void TForm1::DeleteSale()
+{
+}
+
+void TForm1::DiscountSale()
+{
+}
+
+void TForm1::DeleteLine()
+{
+}
+
+void TForm1::VoidSale()
+{
+}
+
+void TForm1::SaveOrder()
+{
+}
+
+void TForm1::FindOrder()
+{
+}
+
+void TForm1::ReloadSale()
+{
+}
+
+void TForm1::ReprintSale()
+{
+}
+
+void TForm1::PaymentOnAccount()
+{
+}
+
+void TForm1::PaidOut()
+{
+}
+
+void TForm1::ClockIn()
+{
+}
+
+void TForm1::ClockOut()
+{
+}
+
+void TForm1::XTotals()
+{
+}
+
+void TForm1::ZTotals()
+{
+}
+
+void TForm1::ResetStations()
+{
+}
+
+void TForm1::AddTip()
+{
+}
+
+void TForm1::RunQuestions()
+{
+}
+
+void TForm1::StudentQuestionsReport()
+{
+}
+
+void TForm1::AssignTable()
+{
+}
+
+void TForm1::LoadPanel(const QString&)
+{
+}
+
+void TForm1::ShowPage(const QString&, bool)
+{
+}
+
+void TForm1::FindCrossReference(const QString&, QString&)
+{
+}
+
+void TForm1::UpdateRewards()
+{
+}
+
+void TForm1::ShowPoints()
+{
+}
+
+// ===== end of work built later
