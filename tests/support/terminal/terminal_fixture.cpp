@@ -2,6 +2,7 @@
 #include "tests/support/terminal/terminal_fixture.h"
 
 #include "platform/db/dictionary.h"
+#include "platform/db/tbtable.h"
 #include "platform/vcl/application.h"
 #include "terminal/startup.h"
 #include "terminal/tillbrookdm.h"
@@ -67,4 +68,21 @@ void TerminalFixture::createDataModule()
 {
     dm = new Tdm;
     dm->runCreate();
+}
+
+void TerminalFixture::startTerminal()
+{
+    tavro::terminal::runStartup();
+}
+
+void TerminalFixture::addRow(const QString& table, const QVariantMap& fields)
+{
+    TtbTable t;
+    t.setTableName(table);
+    t.Open();
+    t.Append();
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        t.FieldByName(it.key()).setValue(it.value());
+    t.Post();
+    t.Close();
 }

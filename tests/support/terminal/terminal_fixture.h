@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -36,6 +37,12 @@ public:
         createSaleScreen();
         createDataModule();
     }
+
+    // The whole start-up as the program runs it: sale screen, data module and
+    // every dialog that exists, in order.
+    void startTerminal();
+    // Appends one row to a table of the store (fields by name; others default).
+    void addRow(const QString& table, const QVariantMap& fields);
 
     StoreFixture& store() { return *m_store; }
     tavro::test::ScriptedModalHost& host() { return m_host; }
