@@ -1,0 +1,85 @@
+// TwKRCSRSET, "Reset Stations": the end-of-day reset of every station with its
+// postings, history copies, report, log and export. Terminal layer (dialogs).
+#pragma once
+
+#include "platform/vcl/form.h"
+#include "platform/vcl/strings_list.h"
+#include "terminal/dialogs/reset_totals.h"
+
+#include <memory>
+
+class TButton;
+class TCheckBox;
+class TDateEdit;
+class TDosMove;
+class TLabel;
+class TRichEdit;
+class TtbTable;
+
+class TwKRCSRSET : public TForm
+{
+public:
+    TwKRCSRSET();
+    ~TwKRCSRSET() override;
+
+    // --- components
+    TCheckBox* cbDetail = nullptr;
+    TCheckBox* cbSlsp = nullptr;
+    TCheckBox* cbCat = nullptr;
+    TCheckBox* cbWide = nullptr;
+    TLabel* Label1 = nullptr;
+    TDateEdit* eDate = nullptr;
+    TButton* bYes = nullptr;
+    TButton* bNo = nullptr;
+    TLabel* lStatus = nullptr;
+    TRichEdit* Report = nullptr;
+    TDosMove* DosMove1 = nullptr;
+
+    // --- state kept for the run
+    std::unique_ptr<TStringList> ResetLog;
+    int LastResetNumber = 0;
+    TValList TenderTotals;
+    TValList TaxTotals;
+    TValList GLTotals;
+    TValList DepartmentTotals;
+    TValList CategoryTotals;
+    TValList ClassTotals;
+    TValList SalespersonTotals;
+
+    // ===== Each section below belongs to one part of the reset's work; methods
+    // not built yet are defined empty in krcsrset_pending.cpp until their
+    // section's files take them over.
+
+    // ----- driver and report (krcsrset_form.cpp, krcsrset_report.cpp)
+    void RunReset();
+    void MoveClosedSale();
+    void ReportTenders();
+    void ReportTaxes();
+    void ReportLedger();
+    void ReportDepartments();
+    void ReportCategories();
+    void ReportSalespersons();
+    // -- end of driver section
+
+    // ----- postings and record copies (krcsrset_posting.cpp, reset_totals.cpp)
+    void PostSaleTaxes();
+    void PostLineCommission();
+    void PostLineHistory();
+    void PostSoldSerials();
+    void PostRecipeComponents();
+    void PostCustomerInvoice();
+    void PostLongReceivable();
+    void CopyRow(TtbTable& Source, TtbTable& Dest);
+    // -- end of posting section
+
+    // ----- student food-service steps (built later; empty in krcsrset_pending.cpp)
+    bool SaleGradingAnswered();
+    bool GradingAnswered();
+    void FillLineStudent();
+    // -- end of student section
+
+protected:
+    void FormCreate() override;
+};
+
+extern TwKRCSRSET* wKRCSRSET;
