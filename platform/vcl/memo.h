@@ -1,0 +1,57 @@
+// TMemo: a multi-line text box with Lines, Text, ReadOnly, MaxLength, word wrap
+// and scroll bars, and the key events of the class library. Part of the
+// forms-on-Qt layer (platform/vcl).
+#pragma once
+
+#include "platform/vcl/control.h"
+#include "platform/vcl/keys.h"
+#include "platform/vcl/text_lines.h"
+
+#include <QPlainTextEdit>
+
+#include <functional>
+
+class TMemo : public TControl<QPlainTextEdit>
+{
+    Q_OBJECT
+
+public:
+    explicit TMemo(QWidget* parent = nullptr, const QString& name = {});
+
+    TStrings* Lines() { return &m_lines; }
+    const TStrings* Lines() const { return &m_lines; }
+    QString Text() const { return toPlainText(); }
+    void setText(const QString& text) { setPlainText(text); }
+
+    bool ReadOnly() const { return isReadOnly(); }
+    void setReadOnly(bool on) { QPlainTextEdit::setReadOnly(on); }
+    // 0: no limit.
+    int MaxLength() const { return m_maxLength; }
+    void setMaxLength(int length);
+    bool WordWrap() const { return lineWrapMode() != NoWrap; }
+    void setWordWrap(bool on) { setLineWrapMode(on ? WidgetWidth : NoWrap); }
+    void setScrollBars(TScrollStyle style);
+
+    // The caret position in characters.
+    int SelStart() const { return textCursor().position(); }
+    void setSelStart(int position);
+    void SelectAll() { selectAll(); }
+    void Clear() { clear(); }
+
+    std::function<void()> OnChange;
+    std::function<void(int& key, TShiftState shift)> OnKeyDown;
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void enforceMaxLength();
+
+    TTextLines m_lines;
+    int m_maxLength = 0;
+    bool m_trimming = false;
+};

@@ -1,0 +1,72 @@
+// Lines of a memo over its text document. Part of the forms-on-Qt layer
+// (platform/vcl).
+#include "platform/vcl/text_lines.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+QString oneLine(QString s)
+{
+    // A line holds no break of its own; a break inside would split it.
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return s;
+}
+
+} // namespace
+
+int TTextLines::Count() const
+{
+    const QTextDocument* doc = m_edit->document();
+    const int blocks = doc->blockCount();
+    // The empty block after the last line break is no line.
+    return doc->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
+}
+
+void TTextLines::Clear()
+{
+    m_edit->document()->clear();
+}
+
+QString TTextLines::get(int index) const
+{
+    return m_edit->document()->findBlockByNumber(index).text();
+}
+
+void TTextLines::put(int index, const QString& s)
+{
+    QTextCursor c(m_edit->document()->findBlockByNumber(index));
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText(oneLine(s));
+}
+
+void TTextLines::insertAt(int index, const QString& s)
+{
+    QTextDocument* doc = m_edit->document();
+    if (index >= Count()) {
+        QTextCursor c(doc);
+        c.movePosition(QTextCursor::End);
+        if (!doc->lastBlock().text().isEmpty())
+            c.insertText(QStringLiteral("\n"));
+        c.insertText(oneLine(s) + QLatin1Char('\n'));
+        return;
+    }
+    QTextCursor c(doc->findBlockByNumber(index));
+    c.insertText(oneLine(s) + QLatin1Char('\n'));
+}
+
+void TTextLines::deleteAt(int index)
+{
+    QTextDocument* doc = m_edit->document();
+    QTextBlock block = doc->findBlockByNumber(index);
+    QTextCursor c(block);
+    if (block.next().isValid())
+        c.setPosition(block.next().position(), QTextCursor::KeepAnchor);
+    else
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}

@@ -1,0 +1,29 @@
+// The Lines of a memo or rich edit: a TStrings over the text document of a
+// QPlainTextEdit, one block per line, each line written with a trailing line
+// break as the class library's memo does. Part of the forms-on-Qt layer
+// (platform/vcl).
+#pragma once
+
+#include "platform/vcl/strings_list.h"
+
+class QPlainTextEdit;
+
+class TTextLines : public TStrings
+{
+public:
+    explicit TTextLines(QPlainTextEdit* edit)
+        : m_edit(edit)
+    {}
+
+    int Count() const override;
+    void Clear() override;
+
+protected:
+    QString get(int index) const override;
+    void put(int index, const QString& s) override;
+    void insertAt(int index, const QString& s) override;
+    void deleteAt(int index) override;
+
+private:
+    QPlainTextEdit* m_edit;
+};
