@@ -156,6 +156,31 @@ void TForm1::KitchenTickets()
 
 // ===== end of finishing a sale, receipt, kitchen tickets
 
+// ===== page runtime and comment lines
+
+void TForm1::LoadPanel(const QString&)
+{
+}
+
+void TForm1::HookPanelButtons()
+{
+}
+
+void TForm1::PanelButtonClick(QObject*)
+{
+}
+
+void TForm1::AddComment(const QString&)
+{
+}
+
+bool TForm1::CategoryMessage(const QString&)
+{
+    return true;
+}
+
+// ===== end of page runtime and comment lines
+
 // ===== work built later
 
 void TForm1::bf2Click()
@@ -180,15 +205,6 @@ void TForm1::MaintainCustomer(const QString&)
 
 void TForm1::ChangeCustomerCode()
 {
-}
-
-void TForm1::AddComment(const QString&)
-{
-}
-
-bool TForm1::CategoryMessage(const QString&)
-{
-    return true;
 }
 
 void TForm1::DepartmentSale(const QString&, const QString&)
@@ -268,10 +284,6 @@ void TForm1::StudentQuestionsReport()
 }
 
 void TForm1::AssignTable()
-{
-}
-
-void TForm1::LoadPanel(const QString&)
 {
 }
 

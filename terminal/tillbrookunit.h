@@ -262,6 +262,14 @@ public:
     void KitchenTickets();
     // -- end of finish section
 
+    // ----- page runtime and comment lines (sale_pages.cpp, sale_comments.cpp)
+    void LoadPanel(const QString& FileName);
+    void HookPanelButtons();
+    void PanelButtonClick(QObject* Sender);
+    void AddComment(const QString& Text);
+    bool CategoryMessage(const QString& Category);
+    // -- end of page section
+
     // ----- work built later (defined empty in sale_pending.cpp)
     void bf2Click();
     void FunctionMenu();
@@ -269,8 +277,6 @@ public:
     void CustomerPurchases();
     void MaintainCustomer(const QString& Code);
     void ChangeCustomerCode();
-    void AddComment(const QString& Text);
-    bool CategoryMessage(const QString& Category);
     void DepartmentSale(const QString& Department, const QString& Quantity);
     void DeleteSale();
     void DiscountSale();
@@ -291,7 +297,6 @@ public:
     void RunQuestions();
     void StudentQuestionsReport();
     void AssignTable();
-    void LoadPanel(const QString& FileName);
     void ShowPage(const QString& PageName, bool ReportMissing);
     void FindCrossReference(const QString& Code, QString& ItemCode);
     void UpdateRewards();
