@@ -108,6 +108,8 @@ public:
     void LoadFromFile(const QString& fileName, QWidget* control);
     QWidget* LoadNewComponent(const QString& fileName, QWidget* parent);
     void SaveToFile(const QString& fileName, QWidget* control);
+    // What the last read skipped (classes or properties this build does not know).
+    QStringList LastWarnings() const { return m_warnings; }
 
     // The change event.
     std::function<void()> OnChange;
@@ -142,6 +144,7 @@ private:
     void updateToolWindows();
     void placeToolWindows();
     void reportChange();
+    void pageReplaced();
 
     QPointer<QWidget> m_form;
     QPointer<QWidget> m_root;
@@ -155,6 +158,7 @@ private:
     bool m_toolWindowsPlaced = false;
     QStringList m_hiddenProperties;
     QStringList m_fixedNames;
+    QStringList m_warnings;
     QList<QPointer<QWidget>> m_selection;
     QPointer<tavro::vcl::design::DesignerOverlay> m_overlay;
     QPointer<TObjectInspector> m_inspector;

@@ -1,0 +1,19 @@
+// Panelwright's program block: the application, the main window and the about
+// box, then the message loop. Part of the page customizer (customizer/).
+#include "customizer/About.h"
+#include "customizer/Main.h"
+#include "platform/vcl/application.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Application->Initialize();
+    Application->setTitle(QStringLiteral("Panelwright"));
+    Application->CreateForm(MainForm);
+    Application->CreateForm(AboutBox);
+    Application->Run();
+    Application->DestroyForms();
+    return 0;
+}

@@ -1,0 +1,48 @@
+// The page controls as Panelwright makes them. Part of the page customizer
+// (customizer/).
+#include "customizer/page_controls.h"
+
+#include "platform/rtl/exceptions.h"
+#include "platform/vcl/class_registry.h"
+#include "platform/vcl/fc_image_btn.h"
+#include "platform/vcl/fc_label.h"
+#include "platform/vcl/fc_shape_btn.h"
+#if __has_include("terminal/buttons/TavroButton.h")
+#include "terminal/buttons/TavroButton.h"
+#include "terminal/buttons/tavroimage.h"
+#define TAVRO_HAS_BUTTONS 1
+#endif
+
+#include <QWidget>
+
+void registerPageClasses()
+{
+    const QString page = QStringLiteral("TavroWindows");
+    RegisterComponents(page, {&TfcImageBtn::classInfo()});
+    RegisterComponents(page, {&TfcLabel::classInfo()});
+    RegisterComponents(page, {&TfcShapeBtn::classInfo()});
+#ifdef TAVRO_HAS_BUTTONS
+    RegisterComponents(page, {&TTavroButton::classInfo()});
+    RegisterComponents(page, {&TTavroImage::classInfo()});
+#endif
+}
+
+QWidget* createPageControl(const QString& className, QWidget* parent)
+{
+    const TClassInfo* info = TClassRegistry::instance().findClass(className);
+    if (!info || !info->create)
+        throw Exception(QStringLiteral("Class %1 not found").arg(className));
+    return info->create(parent);
+}
+
+void setPageProperty(QWidget& control, const QString& name, const QVariant& value)
+{
+    setPublishedProperty(control, name, value);
+}
+
+void placeNewControl(QWidget& control)
+{
+    control.show();
+    setPublishedProperty(control, QStringLiteral("Left"), qint64(1));
+    setPublishedProperty(control, QStringLiteral("Top"), qint64(1));
+}
