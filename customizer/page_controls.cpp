@@ -7,9 +7,8 @@
 #include "platform/vcl/fc_image_btn.h"
 #include "platform/vcl/fc_label.h"
 #include "platform/vcl/fc_shape_btn.h"
-#if __has_include("terminal/buttons/TavroButton.h")
-#include "terminal/buttons/TavroButton.h"
-#include "terminal/buttons/tavroimage.h"
+#if __has_include("terminal/buttons/page_button_action.h")
+#include "terminal/buttons/page_button_action.h"
 #define TAVRO_HAS_BUTTONS 1
 #endif
 
@@ -17,13 +16,13 @@
 
 void registerPageClasses()
 {
+#ifdef TAVRO_HAS_BUTTONS
+    registerTavroWindows();
+#else
     const QString page = QStringLiteral("TavroWindows");
     RegisterComponents(page, {&TfcImageBtn::classInfo()});
     RegisterComponents(page, {&TfcLabel::classInfo()});
     RegisterComponents(page, {&TfcShapeBtn::classInfo()});
-#ifdef TAVRO_HAS_BUTTONS
-    RegisterComponents(page, {&TTavroButton::classInfo()});
-    RegisterComponents(page, {&TTavroImage::classInfo()});
 #endif
 }
 
