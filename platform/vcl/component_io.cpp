@@ -74,6 +74,14 @@ public:
             }
         }
         setKeptProperties(w, kept);
+        // The stored size wins over one the control chose itself (an AutoSize label
+        // fitting its caption), so a page reads back as it was laid out.
+        for (const char* bound : {"Width", "Height"}) {
+            const StreamProperty* sp = record.findProperty(QLatin1String(bound));
+            const TPropertyInfo* p = info.findProperty(QLatin1String(bound));
+            if (sp && p && p->kind == TPropertyKind::Integer)
+                p->set(w, p->fromStream(sp->value));
+        }
     }
 
     // The widget of a known record, or nullptr (with a warning) for an unknown class.

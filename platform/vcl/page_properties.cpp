@@ -83,9 +83,16 @@ enum FontStyleBit { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 }
 
 } // namespace
 
+// A role whose brush nobody set shows the style's colour: the class's default.
+bool roleIsSet(const QWidget& widget, QPalette::ColorRole role)
+{
+    return widget.testAttribute(Qt::WA_SetPalette)
+           && widget.palette().isBrushSet(QPalette::Active, role);
+}
+
 TColor widgetColor(const QWidget& widget, TColor unset)
 {
-    if (!widget.testAttribute(Qt::WA_SetPalette))
+    if (!roleIsSet(widget, widget.backgroundRole()))
         return unset;
     const QColor shown = widget.palette().color(widget.backgroundRole());
     const QVariant held = widget.property(kColor);
@@ -105,7 +112,7 @@ void setWidgetColor(QWidget& widget, TColor color)
 
 TColor widgetFontColor(const QWidget& widget)
 {
-    if (!widget.testAttribute(Qt::WA_SetPalette))
+    if (!roleIsSet(widget, widget.foregroundRole()))
         return clWindowTextValue;
     const QColor shown = widget.palette().color(widget.foregroundRole());
     const QVariant held = widget.property(kFontColor);
