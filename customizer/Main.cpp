@@ -84,7 +84,9 @@ TMainForm::TMainForm(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Frame = new QMainWindow(this, Qt::Widget);
+    Frame = new QMainWindow(this);
+    // QMainWindow makes itself a window; here it is the form's client area.
+    Frame->setWindowFlags(Qt::Widget);
     Frame->setObjectName(QStringLiteral("Frame"));
     layout->addWidget(Frame);
     ClientWindow = new QMdiArea(Frame);
@@ -303,7 +305,7 @@ void TMainForm::OpenPage(const QString& FileName)
     child->setCaption(FileName);
     QMdiSubWindow* sub = ClientWindow->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(sub->sizeHint().expandedTo(QSize(424, 311)));
+    sub->resize(424, 311);
     child->show();
     sub->show();
     if (QFileInfo::exists(FileName)) {

@@ -5,6 +5,7 @@
 #include "platform/vcl/application.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     Application->setTitle(QStringLiteral("Panelwright"));
     Application->CreateForm(MainForm);
     Application->CreateForm(AboutBox);
+    // At the screen's left, so the inspector and align palette fit beside it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        MainForm->move(screen->availableGeometry().topLeft() + QPoint(8, 8));
     Application->Run();
     Application->DestroyForms();
     return 0;

@@ -4,26 +4,13 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/class_registry.h"
-#include "platform/vcl/fc_image_btn.h"
-#include "platform/vcl/fc_label.h"
-#include "platform/vcl/fc_shape_btn.h"
-#if __has_include("terminal/buttons/page_button_action.h")
 #include "terminal/buttons/page_button_action.h"
-#define TAVRO_HAS_BUTTONS 1
-#endif
 
 #include <QWidget>
 
 void registerPageClasses()
 {
-#ifdef TAVRO_HAS_BUTTONS
     registerTavroWindows();
-#else
-    const QString page = QStringLiteral("TavroWindows");
-    RegisterComponents(page, {&TfcImageBtn::classInfo()});
-    RegisterComponents(page, {&TfcLabel::classInfo()});
-    RegisterComponents(page, {&TfcShapeBtn::classInfo()});
-#endif
 }
 
 QWidget* createPageControl(const QString& className, QWidget* parent)
