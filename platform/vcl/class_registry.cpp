@@ -26,8 +26,8 @@ const QList<QPair<QString, qint64>>& namedValuesOf(const TPropertyInfo& p)
     QString shown;
     if (value.tag() == ValueTag::Ident)
         shown = QStringLiteral(" %1").arg(value.toIdent());
-    throw EPropertyError(QStringLiteral("Invalid value for property %1: %2%3")
-                             .arg(p.name, valueTagName(value.tag()), shown));
+    throw EPropertyError(QStringLiteral("Invalid property value: %1%2 does not fit %3")
+                             .arg(valueTagName(value.tag()), shown, p.name));
 }
 
 bool isEmptyValue(const QVariant& v)
@@ -168,7 +168,8 @@ QVariant TPropertyInfo::fromStream(const StreamValue& value) const
                 --i;
             if (i < 0)
                 throw EPropertyError(
-                    QStringLiteral("Invalid value for property %1: set member %2").arg(name, m));
+                    QStringLiteral("Invalid property value: set member %1 does not fit %2")
+                        .arg(m, name));
             bits |= qint64(1) << i;
         }
         return QVariant(bits);
@@ -246,8 +247,9 @@ QVariant getPublishedProperty(const QWidget& widget, const QString& name)
     const TClassInfo* info = TClassRegistry::instance().classOf(&widget);
     const TPropertyInfo* p = info ? info->findProperty(name) : nullptr;
     if (!p || p->isKeptGroup())
-        throw EPropertyError(QStringLiteral("%1 has no property %2")
-                                 .arg(info ? info->className : QString(widget.metaObject()->className()), name));
+        throw EPropertyError(
+            QStringLiteral("%1 has no property %2")
+                .arg(info ? info->className : QString(widget.metaObject()->className()), name));
     return p->get(widget);
 }
 
@@ -256,8 +258,9 @@ void setPublishedProperty(QWidget& widget, const QString& name, const QVariant& 
     const TClassInfo* info = TClassRegistry::instance().classOf(&widget);
     const TPropertyInfo* p = info ? info->findProperty(name) : nullptr;
     if (!p || p->isKeptGroup())
-        throw EPropertyError(QStringLiteral("%1 has no property %2")
-                                 .arg(info ? info->className : QString(widget.metaObject()->className()), name));
+        throw EPropertyError(
+            QStringLiteral("%1 has no property %2")
+                .arg(info ? info->className : QString(widget.metaObject()->className()), name));
     p->set(widget, value);
 }
 
@@ -324,7 +327,8 @@ QStringList TClassRegistry::palettePages() const
     return pages;
 }
 
-void RegisterComponents(const QString& palettePage, std::initializer_list<const TClassInfo*> classes)
+void RegisterComponents(const QString& palettePage,
+                        std::initializer_list<const TClassInfo*> classes)
 {
     for (const TClassInfo* info : classes)
         TClassRegistry::instance().registerClass(palettePage, *info);

@@ -88,11 +88,11 @@ struct TPropertyInfo
 
 struct TClassInfo
 {
-    QString className;           // "TTavroButton"
+    QString className;                // "TTavroButton"
     const TClassInfo* base = nullptr; // the registered class it derives from, if any
     const QMetaObject* metaObject = nullptr;
     std::function<QWidget*(QWidget* parent)> create;
-    bool acceptsControls = false; // child records become child controls
+    bool acceptsControls = false;       // child records become child controls
     QList<TPropertyInfo> ownProperties; // published after the base's
 
     // Inherited properties first, then this class's, in stream order.
@@ -141,7 +141,8 @@ private:
 };
 
 // The class library's RegisterComponents: one call per class in the programs' start-up.
-void RegisterComponents(const QString& palettePage, std::initializer_list<const TClassInfo*> classes);
+void RegisterComponents(const QString& palettePage,
+                        std::initializer_list<const TClassInfo*> classes);
 
 // The standard controls every stream knows without registration.
 const TClassInfo& panelClassInfo(); // TPanel
@@ -154,9 +155,9 @@ void setKeptProperties(QWidget& widget, const QList<StreamProperty>& properties)
 // Helpers that build property rows of the tables in few words.
 namespace tavro::vcl::props {
 
-template<class W> TPropertyInfo integer(const QString& name, int (W::*get)() const,
-                                        void (W::*set)(int),
-                                        std::optional<qint64> defaultValue = std::nullopt)
+template<class W>
+TPropertyInfo integer(const QString& name, int (W::*get)() const, void (W::*set)(int),
+                      std::optional<qint64> defaultValue = std::nullopt)
 {
     TPropertyInfo p;
     p.name = name;
@@ -164,13 +165,14 @@ template<class W> TPropertyInfo integer(const QString& name, int (W::*get)() con
     if (defaultValue)
         p.defaultValue = QVariant(*defaultValue);
     p.get = [get](const QWidget& w) { return QVariant(qint64((static_cast<const W&>(w).*get)())); };
-    p.set = [set](QWidget& w, const QVariant& v) { (static_cast<W&>(w).*set)(int(v.toLongLong())); };
+    p.set
+        = [set](QWidget& w, const QVariant& v) { (static_cast<W&>(w).*set)(int(v.toLongLong())); };
     return p;
 }
 
-template<class W> TPropertyInfo boolean(const QString& name, bool (W::*get)() const,
-                                        void (W::*set)(bool),
-                                        std::optional<bool> defaultValue = std::nullopt)
+template<class W>
+TPropertyInfo boolean(const QString& name, bool (W::*get)() const, void (W::*set)(bool),
+                      std::optional<bool> defaultValue = std::nullopt)
 {
     TPropertyInfo p;
     p.name = name;
@@ -182,9 +184,9 @@ template<class W> TPropertyInfo boolean(const QString& name, bool (W::*get)() co
     return p;
 }
 
-template<class W> TPropertyInfo string(const QString& name, QString (W::*get)() const,
-                                       void (W::*set)(const QString&),
-                                       std::optional<QString> defaultValue = std::nullopt)
+template<class W>
+TPropertyInfo string(const QString& name, QString (W::*get)() const, void (W::*set)(const QString&),
+                     std::optional<QString> defaultValue = std::nullopt)
 {
     TPropertyInfo p;
     p.name = name;
@@ -196,9 +198,9 @@ template<class W> TPropertyInfo string(const QString& name, QString (W::*get)() 
     return p;
 }
 
-template<class W, class E> TPropertyInfo enumeration(const QString& name, const QStringList& idents,
-                                                     E (W::*get)() const, void (W::*set)(E),
-                                                     std::optional<E> defaultValue = std::nullopt)
+template<class W, class E>
+TPropertyInfo enumeration(const QString& name, const QStringList& idents, E (W::*get)() const,
+                          void (W::*set)(E), std::optional<E> defaultValue = std::nullopt)
 {
     TPropertyInfo p;
     p.name = name;

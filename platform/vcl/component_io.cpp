@@ -20,7 +20,8 @@ QString describe(const StreamRecord& record)
 
 [[noreturn]] void refuse(const QString& fileName, const QString& what)
 {
-    throw EStreamError(QStringLiteral("Cannot read page \"%1\": %2").arg(fileName, what), fileName, -1);
+    throw EStreamError(QStringLiteral("Cannot read page \"%1\": %2").arg(fileName, what), fileName,
+                       -1);
 }
 
 bool isShownProperty(const QWidget& w)
@@ -70,7 +71,8 @@ public:
                 else
                     p->set(w, value);
             } catch (const EPropertyError& e) {
-                refuse(m_fileName, QStringLiteral("%1 in %2").arg(e.Message(), describe(record)));
+                refuse(m_fileName, QStringLiteral("%1 (property %2 of %3)")
+                                       .arg(e.Message(), sp.name, describe(record)));
             }
         }
         setKeptProperties(w, kept);
@@ -135,7 +137,8 @@ std::unique_ptr<QWidget> buildRoot(const StreamRecord& record, const QString& fi
                                    QStringList* warnings, std::optional<bool>* rootVisible)
 {
     if (!TClassRegistry::instance().findClass(record.className))
-        refuse(fileName, QStringLiteral("its component class %1 is not known").arg(record.className));
+        refuse(fileName,
+               QStringLiteral("its component class %1 is not known").arg(record.className));
     PageBuilder builder(fileName, warnings);
     return builder.build(record, nullptr, rootVisible);
 }
@@ -246,7 +249,8 @@ void writePage(const QString& path, const QWidget& control)
     try {
         record = componentRecord(control);
     } catch (const EStreamError& e) {
-        throw EStreamError(QStringLiteral("Cannot write page \"%1\": %2").arg(path, e.Message()), path, -1);
+        throw EStreamError(QStringLiteral("Cannot write page \"%1\": %2").arg(path, e.Message()),
+                           path, -1);
     }
     writeComponentFile(path, record);
 }

@@ -55,7 +55,7 @@ void TfcImageBtn::setImageData(const QByteArray& data)
     try {
         m_picture = decodePictureData(data);
     } catch (const EStreamError& e) {
-        throw EPropertyError(QStringLiteral("Invalid picture data: %1").arg(e.Message()));
+        throw EPropertyError(e.Message());
     }
     m_image = QImage::fromData(m_picture.fileBytes);
     update();
@@ -106,12 +106,16 @@ namespace {
 QList<TPropertyInfo> imageButtonProperties()
 {
     using namespace tavro::vcl::props;
-    TPropertyInfo caption = string<TfcImageBtn>("Caption", &TfcImageBtn::Caption, &TfcImageBtn::setCaption);
+    TPropertyInfo caption
+        = string<TfcImageBtn>("Caption", &TfcImageBtn::Caption, &TfcImageBtn::setCaption);
     TPropertyInfo image;
     image.name = "Image.Data";
     image.kind = TPropertyKind::Binary;
-    image.get = [](const QWidget& w) { return QVariant(static_cast<const TfcImageBtn&>(w).ImageData()); };
-    image.set = [](QWidget& w, const QVariant& v) { static_cast<TfcImageBtn&>(w).setImageData(v.toByteArray()); };
+    image.get
+        = [](const QWidget& w) { return QVariant(static_cast<const TfcImageBtn&>(w).ImageData()); };
+    image.set = [](QWidget& w, const QVariant& v) {
+        static_cast<TfcImageBtn&>(w).setImageData(v.toByteArray());
+    };
     return rows(tag<TfcImageBtn>(), left(), top(), width(), height(), kept("Cursor"), hint(),
                 kept("HelpContext"), kept("Action"), kept("Anchors"), constraints(),
                 kept("AllowAllUp"), kept("Cancel"), caption, color(clBtnFaceValue, false),
@@ -121,9 +125,9 @@ QList<TPropertyInfo> imageButtonProperties()
                 image, kept("ImageDown.Data"), kept("Kind"), kept("Layout"), kept("Margin"),
                 kept("ModalResult"), kept("NumGlyphs"), kept("Offsets.*"), kept("Options"),
                 kept("ParentClipping"), parentFont(), kept("ParentShowHint"), kept("PopupMenu"),
-                kept("RespectPalette"), kept("ShadeColors.*"), kept("ShadeStyle"),
-                kept("ShowHint"), kept("SmoothFont"), kept("Style"), kept("Spacing"), tabOrder(),
-                tabStop(true), kept("TextOptions.*"), kept("TransparentColor"), visible());
+                kept("RespectPalette"), kept("ShadeColors.*"), kept("ShadeStyle"), kept("ShowHint"),
+                kept("SmoothFont"), kept("Style"), kept("Spacing"), tabOrder(), tabStop(true),
+                kept("TextOptions.*"), kept("TransparentColor"), visible());
 }
 
 } // namespace

@@ -7,8 +7,7 @@ using namespace tavro::vcl;
 
 TfcLabel::TfcLabel(QWidget* parent, const QString& name, const QString& caption)
     : TLabel(parent, name, caption)
-{
-}
+{}
 
 void TfcLabel::setTransparent(bool on)
 {
@@ -25,14 +24,16 @@ const TClassInfo& TfcLabel::classInfo()
         c.metaObject = &TfcLabel::staticMetaObject;
         c.create = [](QWidget* parent) -> QWidget* { return new TfcLabel(parent); };
         c.ownProperties = p::rows(
-            p::tag<TfcLabel>(), p::left(), p::top(), p::width(), p::height(), p::kept("Cursor"), p::hint(),
-            p::kept("Anchors"), p::constraints(), p::align(),
+            p::tag<TfcLabel>(), p::left(), p::top(), p::width(), p::height(), p::kept("Cursor"),
+            p::hint(), p::kept("Anchors"), p::constraints(), p::align(),
             p::boolean<TLabel>("AutoSize", &TLabel::AutoSize, &TLabel::setAutoSize, true),
             p::string<TLabel>("Caption", &TLabel::Caption, &TLabel::setCaption),
-            p::color(clBtnFaceValue, true), p::kept("DragCursor"), p::kept("DragMode"), p::enabled(),
-            p::kept("FocusControl"), p::font(), p::parentColor(true), p::parentFont(),
-            p::kept("ParentShowHint"), p::kept("PopupMenu"), p::kept("ShowHint"), p::kept("TextOptions.*"),
-            p::boolean<TfcLabel>("Transparent", &TfcLabel::Transparent, &TfcLabel::setTransparent, false),
+            p::color(clBtnFaceValue, true), p::kept("DragCursor"), p::kept("DragMode"),
+            p::enabled(), p::kept("FocusControl"), p::font(), p::parentColor(true), p::parentFont(),
+            p::kept("ParentShowHint"), p::kept("PopupMenu"), p::kept("ShowHint"),
+            p::kept("TextOptions.*"),
+            p::boolean<TfcLabel>("Transparent", &TfcLabel::Transparent, &TfcLabel::setTransparent,
+                                 false),
             p::visible());
         return c;
     }();

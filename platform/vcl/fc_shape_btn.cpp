@@ -72,20 +72,25 @@ QPainterPath TfcShapeBtn::shapePath() const
         path.addEllipse(r);
         break;
     case bsTriangleUp:
-        path.addPolygon(QPolygonF{{QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}});
+        path.addPolygon(
+            QPolygonF{{QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}});
         break;
     case bsTriangleDown:
-        path.addPolygon(QPolygonF{{r.topLeft(), r.topRight(), QPointF(r.center().x(), r.bottom())}});
+        path.addPolygon(
+            QPolygonF{{r.topLeft(), r.topRight(), QPointF(r.center().x(), r.bottom())}});
         break;
     case bsTriangleLeft:
-        path.addPolygon(QPolygonF{{QPointF(r.left(), r.center().y()), r.topRight(), r.bottomRight()}});
+        path.addPolygon(
+            QPolygonF{{QPointF(r.left(), r.center().y()), r.topRight(), r.bottomRight()}});
         break;
     case bsTriangleRight:
-        path.addPolygon(QPolygonF{{r.topLeft(), QPointF(r.right(), r.center().y()), r.bottomLeft()}});
+        path.addPolygon(
+            QPolygonF{{r.topLeft(), QPointF(r.right(), r.center().y()), r.bottomLeft()}});
         break;
     case bsDiamond:
-        path.addPolygon(QPolygonF{{QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
-                                   QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}});
+        path.addPolygon(
+            QPolygonF{{QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                       QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}});
         break;
     case bsStar: {
         QPolygonF star;
@@ -126,8 +131,10 @@ void TfcShapeBtn::paintEvent(QPaintEvent*)
     painter.drawPath(path);
 
     painter.setFont(font());
-    painter.setPen(isEnabled() ? palette().color(foregroundRole()) : palette().color(QPalette::Disabled, QPalette::WindowText));
-    const QRect textRect = rect().adjusted(3, 3, -3, -3).translated(pressed ? QPoint(1, 1) : QPoint());
+    painter.setPen(isEnabled() ? palette().color(foregroundRole())
+                               : palette().color(QPalette::Disabled, QPalette::WindowText));
+    const QRect textRect
+        = rect().adjusted(3, 3, -3, -3).translated(pressed ? QPoint(1, 1) : QPoint());
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, text());
 }
 
@@ -136,13 +143,18 @@ namespace {
 QList<TPropertyInfo> shapeButtonProperties()
 {
     using namespace tavro::vcl::props;
-    TPropertyInfo caption = string<TfcShapeBtn>("Caption", &TfcShapeBtn::Caption, &TfcShapeBtn::setCaption);
+    TPropertyInfo caption
+        = string<TfcShapeBtn>("Caption", &TfcShapeBtn::Caption, &TfcShapeBtn::setCaption);
     TPropertyInfo color;
     color.name = "Color";
     color.kind = TPropertyKind::Color;
     color.defaultValue = QVariant(qint64(clBtnFaceValue));
-    color.get = [](const QWidget& w) { return QVariant(static_cast<const TfcShapeBtn&>(w).ColorValue()); };
-    color.set = [](QWidget& w, const QVariant& v) { static_cast<TfcShapeBtn&>(w).setColorValue(v.toLongLong()); };
+    color.get = [](const QWidget& w) {
+        return QVariant(static_cast<const TfcShapeBtn&>(w).ColorValue());
+    };
+    color.set = [](QWidget& w, const QVariant& v) {
+        static_cast<TfcShapeBtn&>(w).setColorValue(v.toLongLong());
+    };
     TPropertyInfo shape = enumeration<TfcShapeBtn, TfcButtonShape>(
         "Shape",
         {"bsRect", "bsRoundRect", "bsEllipse", "bsTriangleUp", "bsTriangleDown", "bsTriangleLeft",

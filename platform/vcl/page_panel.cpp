@@ -26,7 +26,9 @@ TPropertyInfo memoLines()
     p.get = [](const QWidget& w) {
         return QVariant(static_cast<const TMemo&>(w).Lines()->toStringList());
     };
-    p.set = [](QWidget& w, const QVariant& v) { static_cast<TMemo&>(w).Lines()->Assign(v.toStringList()); };
+    p.set = [](QWidget& w, const QVariant& v) {
+        static_cast<TMemo&>(w).Lines()->Assign(v.toStringList());
+    };
     return p;
 }
 
@@ -58,15 +60,14 @@ TClassInfo makePanel()
     TPropertyInfo bevelOuter = enumeration<TPanel, TBevelCut>(
         "BevelOuter", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}, &TPanel::BevelOuter,
         &TPanel::setBevelOuter, bvRaised);
-    c.ownProperties = rows(tag<TPanel>(), left(), top(), width(), height(), kept("Cursor"), hint(),
-                           align(), kept("Alignment"), kept("Anchors"), kept("AutoSize"),
-                           kept("BevelInner"), bevelOuter, kept("BevelWidth"), kept("BorderWidth"),
-                           kept("BorderStyle"), panelCaption(), color(clBtnFaceValue, true),
-                           constraints(), kept("Ctl3D"), kept("DragCursor"), kept("DragKind"),
-                           kept("DragMode"), enabled(), kept("FullRepaint"), font(), kept("Locked"),
-                           parentColor(false), kept("ParentCtl3D"), parentFont(),
-                           kept("ParentShowHint"), kept("PopupMenu"), kept("ShowHint"), tabOrder(),
-                           kept("TabStop"), visible());
+    c.ownProperties = rows(
+        tag<TPanel>(), left(), top(), width(), height(), kept("Cursor"), hint(), align(),
+        kept("Alignment"), kept("Anchors"), kept("AutoSize"), kept("BevelInner"), bevelOuter,
+        kept("BevelWidth"), kept("BorderWidth"), kept("BorderStyle"), panelCaption(),
+        color(clBtnFaceValue, true), constraints(), kept("Ctl3D"), kept("DragCursor"),
+        kept("DragKind"), kept("DragMode"), enabled(), kept("FullRepaint"), font(), kept("Locked"),
+        parentColor(false), kept("ParentCtl3D"), parentFont(), kept("ParentShowHint"),
+        kept("PopupMenu"), kept("ShowHint"), tabOrder(), kept("TabStop"), visible());
     return c;
 }
 

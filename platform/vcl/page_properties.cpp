@@ -62,8 +62,8 @@ int heightToPixels(qint64 height)
 qint64 fontHeight(const QWidget& w)
 {
     const QFont f = w.font();
-    const int pixels = f.pixelSize() > 0 ? f.pixelSize()
-                                         : int(std::lround(f.pointSizeF() * kScreenDpi / 72.0));
+    const int pixels
+        = f.pixelSize() > 0 ? f.pixelSize() : int(std::lround(f.pointSizeF() * kScreenDpi / 72.0));
     const QVariant held = w.property(kFontHeight);
     if (held.isValid() && heightToPixels(held.toLongLong()) == pixels)
         return held.toLongLong();
@@ -137,66 +137,74 @@ bool widgetParentFont(const QWidget& widget)
 
 TPropertyInfo left()
 {
-    return row("Left", TPropertyKind::Integer, std::nullopt,
-               [](const QWidget& w) { return QVariant(qint64(w.x())); },
-               [](QWidget& w, const QVariant& v) { w.move(int(v.toLongLong()), w.y()); });
+    return row(
+        "Left", TPropertyKind::Integer, std::nullopt,
+        [](const QWidget& w) { return QVariant(qint64(w.x())); },
+        [](QWidget& w, const QVariant& v) { w.move(int(v.toLongLong()), w.y()); });
 }
 
 TPropertyInfo top()
 {
-    return row("Top", TPropertyKind::Integer, std::nullopt,
-               [](const QWidget& w) { return QVariant(qint64(w.y())); },
-               [](QWidget& w, const QVariant& v) { w.move(w.x(), int(v.toLongLong())); });
+    return row(
+        "Top", TPropertyKind::Integer, std::nullopt,
+        [](const QWidget& w) { return QVariant(qint64(w.y())); },
+        [](QWidget& w, const QVariant& v) { w.move(w.x(), int(v.toLongLong())); });
 }
 
 TPropertyInfo width()
 {
-    return row("Width", TPropertyKind::Integer, std::nullopt,
-               [](const QWidget& w) { return QVariant(qint64(w.width())); },
-               [](QWidget& w, const QVariant& v) {
-                   setGeometryKeepingAlign(w, QRect(w.pos(), QSize(int(v.toLongLong()), w.height())));
-               });
+    return row(
+        "Width", TPropertyKind::Integer, std::nullopt,
+        [](const QWidget& w) { return QVariant(qint64(w.width())); },
+        [](QWidget& w, const QVariant& v) {
+            setGeometryKeepingAlign(w, QRect(w.pos(), QSize(int(v.toLongLong()), w.height())));
+        });
 }
 
 TPropertyInfo height()
 {
-    return row("Height", TPropertyKind::Integer, std::nullopt,
-               [](const QWidget& w) { return QVariant(qint64(w.height())); },
-               [](QWidget& w, const QVariant& v) {
-                   setGeometryKeepingAlign(w, QRect(w.pos(), QSize(w.width(), int(v.toLongLong()))));
-               });
+    return row(
+        "Height", TPropertyKind::Integer, std::nullopt,
+        [](const QWidget& w) { return QVariant(qint64(w.height())); },
+        [](QWidget& w, const QVariant& v) {
+            setGeometryKeepingAlign(w, QRect(w.pos(), QSize(w.width(), int(v.toLongLong()))));
+        });
 }
 
 TPropertyInfo hint()
 {
-    return row("Hint", TPropertyKind::String, std::nullopt,
-               [](const QWidget& w) { return QVariant(w.toolTip()); },
-               [](QWidget& w, const QVariant& v) { w.setToolTip(v.toString()); });
+    return row(
+        "Hint", TPropertyKind::String, std::nullopt,
+        [](const QWidget& w) { return QVariant(w.toolTip()); },
+        [](QWidget& w, const QVariant& v) { w.setToolTip(v.toString()); });
 }
 
 TPropertyInfo enabled()
 {
     // The property itself, not whether a disabled parent greys the control.
-    return row("Enabled", TPropertyKind::Boolean, QVariant(true),
-               [](const QWidget& w) { return QVariant(!w.testAttribute(Qt::WA_ForceDisabled)); },
-               [](QWidget& w, const QVariant& v) { w.setEnabled(v.toBool()); });
+    return row(
+        "Enabled", TPropertyKind::Boolean, QVariant(true),
+        [](const QWidget& w) { return QVariant(!w.testAttribute(Qt::WA_ForceDisabled)); },
+        [](QWidget& w, const QVariant& v) { w.setEnabled(v.toBool()); });
 }
 
 TPropertyInfo visible()
 {
     // Hidden only when hidden on purpose; a control not yet on screen is Visible.
-    return row("Visible", TPropertyKind::Boolean, QVariant(true),
-               [](const QWidget& w) {
-                   return QVariant(!(w.testAttribute(Qt::WA_WState_ExplicitShowHide) && w.isHidden()));
-               },
-               [](QWidget& w, const QVariant& v) { w.setVisible(v.toBool()); });
+    return row(
+        "Visible", TPropertyKind::Boolean, QVariant(true),
+        [](const QWidget& w) {
+            return QVariant(!(w.testAttribute(Qt::WA_WState_ExplicitShowHide) && w.isHidden()));
+        },
+        [](QWidget& w, const QVariant& v) { w.setVisible(v.toBool()); });
 }
 
 TPropertyInfo align()
 {
-    TPropertyInfo p = row("Align", TPropertyKind::Enumeration, QVariant(qint64(alNone)),
-                          [](const QWidget& w) { return QVariant(qint64(alignOf(&w))); },
-                          [](QWidget& w, const QVariant& v) { setAlignOf(&w, TAlign(v.toLongLong())); });
+    TPropertyInfo p = row(
+        "Align", TPropertyKind::Enumeration, QVariant(qint64(alNone)),
+        [](const QWidget& w) { return QVariant(qint64(alignOf(&w))); },
+        [](QWidget& w, const QVariant& v) { setAlignOf(&w, TAlign(v.toLongLong())); });
     p.identifiers = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
     return p;
 }
@@ -205,15 +213,17 @@ QList<TPropertyInfo> constraints()
 {
     auto limit = [](const QString& name, int (QWidget::*get)() const, void (QWidget::*set)(int),
                     bool isMax) {
-        return row("Constraints." + name, TPropertyKind::Integer, QVariant(qint64(0)),
-                   [get, isMax](const QWidget& w) {
-                       const int v = (w.*get)();
-                       return QVariant(qint64(isMax && v >= QWIDGETSIZE_MAX ? 0 : v));
-                   },
-                   [set, isMax](QWidget& w, const QVariant& v) {
-                       const int n = int(qBound<qint64>(qint64(0), v.toLongLong(), qint64(QWIDGETSIZE_MAX)));
-                       (w.*set)(isMax && n == 0 ? QWIDGETSIZE_MAX : n);
-                   });
+        return row(
+            "Constraints." + name, TPropertyKind::Integer, QVariant(qint64(0)),
+            [get, isMax](const QWidget& w) {
+                const int v = (w.*get)();
+                return QVariant(qint64(isMax && v >= QWIDGETSIZE_MAX ? 0 : v));
+            },
+            [set, isMax](QWidget& w, const QVariant& v) {
+                const int n
+                    = int(qBound<qint64>(qint64(0), v.toLongLong(), qint64(QWIDGETSIZE_MAX)));
+                (w.*set)(isMax && n == 0 ? QWIDGETSIZE_MAX : n);
+            });
     };
     return {limit("MaxHeight", &QWidget::maximumHeight, &QWidget::setMaximumHeight, true),
             limit("MaxWidth", &QWidget::maximumWidth, &QWidget::setMaximumWidth, true),
@@ -223,101 +233,106 @@ QList<TPropertyInfo> constraints()
 
 TPropertyInfo color(TColor defaultColor, bool hasParentColor)
 {
-    TPropertyInfo p = row("Color", TPropertyKind::Color, QVariant(defaultColor),
-                          [defaultColor](const QWidget& w) { return QVariant(widgetColor(w, defaultColor)); },
-                          [](QWidget& w, const QVariant& v) {
-                              setWidgetColor(w, v.toLongLong());
-                              w.setAutoFillBackground(true);
-                          });
+    TPropertyInfo p = row(
+        "Color", TPropertyKind::Color, QVariant(defaultColor),
+        [defaultColor](const QWidget& w) { return QVariant(widgetColor(w, defaultColor)); },
+        [](QWidget& w, const QVariant& v) {
+            setWidgetColor(w, v.toLongLong());
+            w.setAutoFillBackground(true);
+        });
     if (hasParentColor)
-        p.stored = [](const QWidget& w) { return !w.property(kParentColor).isValid()
-                                                 || !w.property(kParentColor).toBool(); };
+        p.stored = [](const QWidget& w) {
+            return !w.property(kParentColor).isValid() || !w.property(kParentColor).toBool();
+        };
     return p;
 }
 
 TPropertyInfo parentColor(bool defaultValue)
 {
-    return row("ParentColor", TPropertyKind::Boolean, QVariant(defaultValue),
-               [defaultValue](const QWidget& w) {
-                   const QVariant held = w.property(kParentColor);
-                   return QVariant(held.isValid() ? held.toBool() : defaultValue);
-               },
-               [](QWidget& w, const QVariant& v) {
-                   w.setProperty(kParentColor, v.toBool());
-                   if (v.toBool()) {
-                       w.setProperty(kColor, QVariant());
-                       w.setAutoFillBackground(false);
-                   }
-               });
+    return row(
+        "ParentColor", TPropertyKind::Boolean, QVariant(defaultValue),
+        [defaultValue](const QWidget& w) {
+            const QVariant held = w.property(kParentColor);
+            return QVariant(held.isValid() ? held.toBool() : defaultValue);
+        },
+        [](QWidget& w, const QVariant& v) {
+            w.setProperty(kParentColor, v.toBool());
+            if (v.toBool()) {
+                w.setProperty(kColor, QVariant());
+                w.setAutoFillBackground(false);
+            }
+        });
 }
 
 QList<TPropertyInfo> font()
 {
     auto whileOwnFont = [](const QWidget& w) { return !widgetParentFont(w); };
-    TPropertyInfo charset =
-        row("Font.Charset", TPropertyKind::Integer, std::nullopt,
-            [](const QWidget& w) {
-                const QVariant held = w.property(kCharset);
-                return QVariant(held.isValid() ? held.toLongLong() : qint64(kDefaultCharset));
-            },
-            [](QWidget& w, const QVariant& v) {
-                w.setProperty(kCharset, v.toLongLong());
-                markFontSet(w);
-            });
-    charset.namedValues = {{"ANSI_CHARSET", 0},        {"DEFAULT_CHARSET", 1},
-                           {"SYMBOL_CHARSET", 2},      {"MAC_CHARSET", 77},
-                           {"SHIFTJIS_CHARSET", 128},  {"HANGEUL_CHARSET", 129},
-                           {"JOHAB_CHARSET", 130},     {"GB2312_CHARSET", 134},
-                           {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161},
-                           {"TURKISH_CHARSET", 162},   {"VIETNAMESE_CHARSET", 163},
-                           {"HEBREW_CHARSET", 177},    {"ARABIC_CHARSET", 178},
-                           {"BALTIC_CHARSET", 186},    {"RUSSIAN_CHARSET", 204},
-                           {"THAI_CHARSET", 222},      {"EASTEUROPE_CHARSET", 238},
-                           {"OEM_CHARSET", 255}};
-    TPropertyInfo fontColor = row("Font.Color", TPropertyKind::Color, std::nullopt,
-                                  [](const QWidget& w) { return QVariant(widgetFontColor(w)); },
-                                  [](QWidget& w, const QVariant& v) {
-                                      setWidgetFontColor(w, v.toLongLong());
-                                      markFontSet(w);
-                                  });
-    TPropertyInfo height = row("Font.Height", TPropertyKind::Integer, std::nullopt,
-                               [](const QWidget& w) { return QVariant(fontHeight(w)); },
-                               [](QWidget& w, const QVariant& v) { setFontHeight(w, v.toLongLong()); });
-    TPropertyInfo name = row("Font.Name", TPropertyKind::String, std::nullopt,
-                             [](const QWidget& w) { return QVariant(w.font().family()); },
-                             [](QWidget& w, const QVariant& v) {
-                                 QFont f = w.font();
-                                 f.setFamily(v.toString());
-                                 w.setFont(f);
-                                 markFontSet(w);
-                             });
+    TPropertyInfo charset = row(
+        "Font.Charset", TPropertyKind::Integer, std::nullopt,
+        [](const QWidget& w) {
+            const QVariant held = w.property(kCharset);
+            return QVariant(held.isValid() ? held.toLongLong() : qint64(kDefaultCharset));
+        },
+        [](QWidget& w, const QVariant& v) {
+            w.setProperty(kCharset, v.toLongLong());
+            markFontSet(w);
+        });
+    charset.namedValues
+        = {{"ANSI_CHARSET", 0},      {"DEFAULT_CHARSET", 1},    {"SYMBOL_CHARSET", 2},
+           {"MAC_CHARSET", 77},      {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129},
+           {"JOHAB_CHARSET", 130},   {"GB2312_CHARSET", 134},   {"CHINESEBIG5_CHARSET", 136},
+           {"GREEK_CHARSET", 161},   {"TURKISH_CHARSET", 162},  {"VIETNAMESE_CHARSET", 163},
+           {"HEBREW_CHARSET", 177},  {"ARABIC_CHARSET", 178},   {"BALTIC_CHARSET", 186},
+           {"RUSSIAN_CHARSET", 204}, {"THAI_CHARSET", 222},     {"EASTEUROPE_CHARSET", 238},
+           {"OEM_CHARSET", 255}};
+    TPropertyInfo fontColor = row(
+        "Font.Color", TPropertyKind::Color, std::nullopt,
+        [](const QWidget& w) { return QVariant(widgetFontColor(w)); },
+        [](QWidget& w, const QVariant& v) {
+            setWidgetFontColor(w, v.toLongLong());
+            markFontSet(w);
+        });
+    TPropertyInfo height = row(
+        "Font.Height", TPropertyKind::Integer, std::nullopt,
+        [](const QWidget& w) { return QVariant(fontHeight(w)); },
+        [](QWidget& w, const QVariant& v) { setFontHeight(w, v.toLongLong()); });
+    TPropertyInfo name = row(
+        "Font.Name", TPropertyKind::String, std::nullopt,
+        [](const QWidget& w) { return QVariant(w.font().family()); },
+        [](QWidget& w, const QVariant& v) {
+            QFont f = w.font();
+            f.setFamily(v.toString());
+            w.setFont(f);
+            markFontSet(w);
+        });
     TPropertyInfo pitch = kept("Font.Pitch");
-    TPropertyInfo size = row("Font.Size", TPropertyKind::Integer, std::nullopt,
-                             [](const QWidget& w) {
-                                 return QVariant(qint64(std::lround(-fontHeight(w) * 72.0 / kScreenDpi)));
-                             },
-                             [](QWidget& w, const QVariant& v) {
-                                 setFontHeight(w, -std::lround(v.toLongLong() * double(kScreenDpi) / 72.0));
-                             });
+    TPropertyInfo size = row(
+        "Font.Size", TPropertyKind::Integer, std::nullopt,
+        [](const QWidget& w) {
+            return QVariant(qint64(std::lround(-fontHeight(w) * 72.0 / kScreenDpi)));
+        },
+        [](QWidget& w, const QVariant& v) {
+            setFontHeight(w, -std::lround(v.toLongLong() * double(kScreenDpi) / 72.0));
+        });
     size.readOnlyInStream = true;
-    TPropertyInfo style = row("Font.Style", TPropertyKind::Set, std::nullopt,
-                              [](const QWidget& w) {
-                                  const QFont f = w.font();
-                                  return QVariant(qint64((f.bold() ? fsBold : 0)
-                                                         | (f.italic() ? fsItalic : 0)
-                                                         | (f.underline() ? fsUnderline : 0)
-                                                         | (f.strikeOut() ? fsStrikeOut : 0)));
-                              },
-                              [](QWidget& w, const QVariant& v) {
-                                  const qint64 bits = v.toLongLong();
-                                  QFont f = w.font();
-                                  f.setBold(bits & fsBold);
-                                  f.setItalic(bits & fsItalic);
-                                  f.setUnderline(bits & fsUnderline);
-                                  f.setStrikeOut(bits & fsStrikeOut);
-                                  w.setFont(f);
-                                  markFontSet(w);
-                              });
+    TPropertyInfo style = row(
+        "Font.Style", TPropertyKind::Set, std::nullopt,
+        [](const QWidget& w) {
+            const QFont f = w.font();
+            return QVariant(qint64((f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0)
+                                   | (f.underline() ? fsUnderline : 0)
+                                   | (f.strikeOut() ? fsStrikeOut : 0)));
+        },
+        [](QWidget& w, const QVariant& v) {
+            const qint64 bits = v.toLongLong();
+            QFont f = w.font();
+            f.setBold(bits & fsBold);
+            f.setItalic(bits & fsItalic);
+            f.setUnderline(bits & fsUnderline);
+            f.setStrikeOut(bits & fsStrikeOut);
+            w.setFont(f);
+            markFontSet(w);
+        });
     style.identifiers = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
     QList<TPropertyInfo> all{charset, fontColor, height, name, pitch, size, style};
     for (TPropertyInfo& p : all) {
@@ -329,34 +344,37 @@ QList<TPropertyInfo> font()
 
 TPropertyInfo parentFont()
 {
-    return row("ParentFont", TPropertyKind::Boolean, QVariant(true),
-               [](const QWidget& w) { return QVariant(widgetParentFont(w)); },
-               [](QWidget& w, const QVariant& v) {
-                   w.setProperty(kParentFont, v.toBool());
-                   if (v.toBool()) {
-                       w.setFont(QFont());
-                       w.setProperty(kFontHeight, QVariant());
-                   }
-               });
+    return row(
+        "ParentFont", TPropertyKind::Boolean, QVariant(true),
+        [](const QWidget& w) { return QVariant(widgetParentFont(w)); },
+        [](QWidget& w, const QVariant& v) {
+            w.setProperty(kParentFont, v.toBool());
+            if (v.toBool()) {
+                w.setFont(QFont());
+                w.setProperty(kFontHeight, QVariant());
+            }
+        });
 }
 
 TPropertyInfo tabOrder()
 {
-    return row("TabOrder", TPropertyKind::Integer, QVariant(qint64(-1)),
-               [](const QWidget& w) {
-                   const QVariant held = w.property(kTabOrder);
-                   return QVariant(held.isValid() ? held.toLongLong() : qint64(-1));
-               },
-               [](QWidget& w, const QVariant& v) { w.setProperty(kTabOrder, v.toLongLong()); });
+    return row(
+        "TabOrder", TPropertyKind::Integer, QVariant(qint64(-1)),
+        [](const QWidget& w) {
+            const QVariant held = w.property(kTabOrder);
+            return QVariant(held.isValid() ? held.toLongLong() : qint64(-1));
+        },
+        [](QWidget& w, const QVariant& v) { w.setProperty(kTabOrder, v.toLongLong()); });
 }
 
 TPropertyInfo tabStop(bool defaultValue)
 {
-    return row("TabStop", TPropertyKind::Boolean, QVariant(defaultValue),
-               [](const QWidget& w) { return QVariant(bool(w.focusPolicy() & Qt::TabFocus)); },
-               [](QWidget& w, const QVariant& v) {
-                   w.setFocusPolicy(v.toBool() ? Qt::StrongFocus : Qt::ClickFocus);
-               });
+    return row(
+        "TabStop", TPropertyKind::Boolean, QVariant(defaultValue),
+        [](const QWidget& w) { return QVariant(bool(w.focusPolicy() & Qt::TabFocus)); },
+        [](QWidget& w, const QVariant& v) {
+            w.setFocusPolicy(v.toBool() ? Qt::StrongFocus : Qt::ClickFocus);
+        });
 }
 
 } // namespace tavro::vcl::props

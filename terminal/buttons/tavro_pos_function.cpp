@@ -3,8 +3,8 @@
 
 const QStringList& tavroPOSFunctionIdentifiers()
 {
-    static const QStringList identifiers = {"tpNone",       "tpInventory", "tpFunction",
-                                            "tpTendering",  "tpPage",      "tpDepartment",
-                                            "tpExternal",   "tpComment",   "tpQuantity"};
+    static const QStringList identifiers
+        = {"tpNone",       "tpInventory", "tpFunction", "tpTendering", "tpPage",
+           "tpDepartment", "tpExternal",  "tpComment",  "tpQuantity"};
     return identifiers;
 }

@@ -53,11 +53,12 @@ template<class B> QList<TPropertyInfo> tavroPOSProperties()
         p.name = name;
         p.kind = TPropertyKind::String;
         p.get = [field](const QWidget& w) { return QVariant(static_cast<const B&>(w).*field); };
-        p.set = [field](QWidget& w, const QVariant& v) { static_cast<B&>(w).*field = v.toString(); };
+        p.set
+            = [field](QWidget& w, const QVariant& v) { static_cast<B&>(w).*field = v.toString(); };
         return p;
     };
-    return {function, text(QStringLiteral("TavroPOSFunctionValue"), &B::TavroPOSFunctionValue), level,
-            text(QStringLiteral("TavroPOSPassword"), &B::TavroPOSPassword)};
+    return {function, text(QStringLiteral("TavroPOSFunctionValue"), &B::TavroPOSFunctionValue),
+            level, text(QStringLiteral("TavroPOSPassword"), &B::TavroPOSPassword)};
 }
 
 } // namespace tavro::buttons

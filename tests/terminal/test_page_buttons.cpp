@@ -146,45 +146,45 @@ TEST_F(PageButtonsTest, WritesAPageByteForByte)
 
     const QByteArray expected = record(
         "TPanel", "Panel2",
-        bounds(0, 0, 696, 480) + QList<QByteArray>{prop("Align", ident("alClient")),
-                                                   prop("TabOrder", integer(0))},
-        {record("TPanel", "TavroPOS_Panel",
-                bounds(1, 1, 694, 478) + QList<QByteArray>{prop("Align", ident("alClient")),
-                                                           prop("BevelOuter", ident("bvNone"))},
-                {record("TTavroButton", "Button1",
-                        bounds(8, 8, 120, 60)
-                            + QList<QByteArray>{
-                                prop("Caption", string("&Cola")),
-                                prop("Font.Charset", ident("DEFAULT_CHARSET")),
-                                prop("Font.Color", ident("clWindowText")),
-                                prop("Font.Height", integer(-16)),
-                                prop("Font.Name", string("Arial")),
-                                prop("Font.Style", set({"fsBold"})),
-                                prop("ParentFont", boolean(false)),
-                                prop("Shape", ident("bsRoundRect")),
-                                prop("TavroPOSFunction", ident("tpInventory")),
-                                prop("TavroPOSFunctionValue", string("COLA|250")),
-                                prop("TavroPOSSecurityLevel", integer(2))}),
-                 record("TTavroImage", "Image1",
-                        bounds(140, 8, 4, 3)
-                            + QList<QByteArray>{
-                                prop("Image.Data", binary(picture("TPngImage", png))),
-                                prop("TavroPOSFunction", ident("tpPage")),
-                                prop("TavroPOSFunctionValue", string("drinks.tpp")),
-                                prop("TavroPOSSecurityLevel", integer(0))}),
-                 record("TfcLabel", "Label1",
-                        bounds(8, 80, 97, 19)
-                            + QList<QByteArray>{prop("AutoSize", boolean(false)),
-                                                prop("Caption", string("Menu")),
-                                                prop("Transparent", boolean(true))}),
-                 record("TMemo", "Memo1",
-                        bounds(8, 110, 200, 89)
-                            + QList<QByteArray>{prop("Lines.Strings",
-                                                     list({string("Specials"), string("Soup")}))}),
-                 record("TTavroButton", "",
-                        bounds(0, 0, 75, 25)
-                            + QList<QByteArray>{prop("TavroPOSFunction", ident("tpNone")),
-                                                prop("TavroPOSSecurityLevel", integer(0))})})});
+        bounds(0, 0, 696, 480)
+            + QList<QByteArray>{prop("Align", ident("alClient")), prop("TabOrder", integer(0))},
+        {record(
+            "TPanel", "TavroPOS_Panel",
+            bounds(1, 1, 694, 478)
+                + QList<QByteArray>{prop("Align", ident("alClient")),
+                                    prop("BevelOuter", ident("bvNone"))},
+            {record("TTavroButton", "Button1",
+                    bounds(8, 8, 120, 60)
+                        + QList<QByteArray>{prop("Caption", string("&Cola")),
+                                            prop("Font.Charset", ident("DEFAULT_CHARSET")),
+                                            prop("Font.Color", ident("clWindowText")),
+                                            prop("Font.Height", integer(-16)),
+                                            prop("Font.Name", string("Arial")),
+                                            prop("Font.Style", set({"fsBold"})),
+                                            prop("ParentFont", boolean(false)),
+                                            prop("Shape", ident("bsRoundRect")),
+                                            prop("TavroPOSFunction", ident("tpInventory")),
+                                            prop("TavroPOSFunctionValue", string("COLA|250")),
+                                            prop("TavroPOSSecurityLevel", integer(2))}),
+             record("TTavroImage", "Image1",
+                    bounds(140, 8, 4, 3)
+                        + QList<QByteArray>{prop("Image.Data", binary(picture("TPngImage", png))),
+                                            prop("TavroPOSFunction", ident("tpPage")),
+                                            prop("TavroPOSFunctionValue", string("drinks.tpp")),
+                                            prop("TavroPOSSecurityLevel", integer(0))}),
+             record("TfcLabel", "Label1",
+                    bounds(8, 80, 97, 19)
+                        + QList<QByteArray>{prop("AutoSize", boolean(false)),
+                                            prop("Caption", string("Menu")),
+                                            prop("Transparent", boolean(true))}),
+             record("TMemo", "Memo1",
+                    bounds(8, 110, 200, 89)
+                        + QList<QByteArray>{prop("Lines.Strings",
+                                                 list({string("Specials"), string("Soup")}))}),
+             record("TTavroButton", "",
+                    bounds(0, 0, 75, 25)
+                        + QList<QByteArray>{prop("TavroPOSFunction", ident("tpNone")),
+                                            prop("TavroPOSSecurityLevel", integer(0))})})});
 
     writePage(path("golden.tpp"), *outer);
     EXPECT_EQ(readFile(path("golden.tpp")).toHex().toStdString(), expected.toHex().toStdString());
@@ -199,11 +199,11 @@ TEST_F(PageButtonsTest, WritesAPageByteForByte)
 
 TEST_F(PageButtonsTest, MissingTavroPOSPropertiesReadAsANewButtons)
 {
-    const QByteArray bytes = record(
-        "TPanel", "Panel2", {},
-        {record("TPanel", "TavroPOS_Panel", {},
-                {record("TTavroButton", "Button1", bounds(1, 1, 80, 40)),
-                 record("TTavroImage", "Image1", bounds(1, 50, 80, 40))})});
+    const QByteArray bytes
+        = record("TPanel", "Panel2", {},
+                 {record("TPanel", "TavroPOS_Panel", {},
+                         {record("TTavroButton", "Button1", bounds(1, 1, 80, 40)),
+                          record("TTavroImage", "Image1", bounds(1, 50, 80, 40))})});
     QFile f(path("bare.tpp"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);

@@ -78,7 +78,8 @@ inline QByteArray prop(const QString& name, const QByteArray& value)
 }
 
 inline QByteArray record(const QString& className, const QString& name,
-                         const QList<QByteArray>& properties, const QList<QByteArray>& children = {})
+                         const QList<QByteArray>& properties,
+                         const QList<QByteArray>& children = {})
 {
     QByteArray out = shortString(className) + shortString(name);
     for (const QByteArray& p : properties)
