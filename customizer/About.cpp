@@ -27,7 +27,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->setGeometry(8, 8, 65, 57);
 
-    ProductName = new TLabel(Panel1, QStringLiteral("ProductName"), QStringLiteral("TavroPOS Panelwright"));
+    ProductName
+        = new TLabel(Panel1, QStringLiteral("ProductName"), QStringLiteral("TavroPOS Panelwright"));
     QFont bold = ProductName->font();
     bold.setBold(true);
     ProductName->setFont(bold);

@@ -79,8 +79,8 @@ QMdiSubWindow* TMDIChild::subWindow() const
 void TMDIChild::FormClose(TCloseAction& Action)
 {
     if (Modified) {
-        const int answer = MessageDlg(QStringLiteral("Save Changes?"), mtConfirmation,
-                                      mbYesNoCancel);
+        const int answer
+            = MessageDlg(QStringLiteral("Save Changes?"), mtConfirmation, mbYesNoCancel);
         if (answer == mrCancel)
             return;
         if (answer == mrYes) {

@@ -35,13 +35,13 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 constexpr char kPageFilter[] = "TavroPOS Page|*.tpp|All Files|*.*";
-constexpr char kNoPage[] =
-    "There is no page active. Create a new page or open a page, and try again.";
+constexpr char kNoPage[]
+    = "There is no page active. Create a new page or open a page, and try again.";
 
 // A command with the class library's hint "short|long": the tool tip shows the
 // short part, the status bar the long one.
-QAction* command(QObject* parent, const QString& name, const QString& caption,
-                 const QString& hint, const QKeySequence& shortcut = {})
+QAction* command(QObject* parent, const QString& name, const QString& caption, const QString& hint,
+                 const QKeySequence& shortcut = {})
 {
     auto* action = new QAction(caption, parent);
     action->setObjectName(name);
@@ -127,9 +127,9 @@ void TMainForm::createCommands()
     FileCloseItem = command(this, QStringLiteral("FileCloseItem"), QStringLiteral("&Close"),
                             QStringLiteral("Close|Close current page"));
     connectGuarded(FileCloseItem, [this] { FileCloseItemClick(); });
-    FileSaveItem = command(this, QStringLiteral("FileSaveItem"), QStringLiteral("&Save"),
-                           QStringLiteral("Save|Save current page"),
-                           QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveItem
+        = command(this, QStringLiteral("FileSaveItem"), QStringLiteral("&Save"),
+                  QStringLiteral("Save|Save current page"), QKeySequence(Qt::CTRL | Qt::Key_S));
     FileSaveItem->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     connectGuarded(FileSaveItem, [this] { FileSaveItemClick(); });
     FileSaveAsItem = command(this, QStringLiteral("FileSaveAsItem"), QStringLiteral("Save &As..."),
@@ -149,7 +149,8 @@ void TMainForm::createCommands()
     for (QAction* a : {EditCut1, EditCopy1, EditPaste1})
         a->setEnabled(false);
 
-    WindowCascade1 = command(this, QStringLiteral("WindowCascade1"), QStringLiteral("&Cascade"), {});
+    WindowCascade1
+        = command(this, QStringLiteral("WindowCascade1"), QStringLiteral("&Cascade"), {});
     connect(WindowCascade1, &QAction::triggered, ClientWindow, &QMdiArea::cascadeSubWindows);
     WindowTileHorizontal1 = command(this, QStringLiteral("WindowTileHorizontal1"),
                                     QStringLiteral("Tile &Horizontally"), {});
@@ -159,14 +160,14 @@ void TMainForm::createCommands()
                                   QStringLiteral("Tile &Vertically"), {});
     connect(WindowTileVertical1, &QAction::triggered, this,
             [this] { tileSubWindows(Qt::Vertical); });
-    WindowMinimizeAll1 = command(this, QStringLiteral("WindowMinimizeAll1"),
-                                 QStringLiteral("&Minimize All"), {});
+    WindowMinimizeAll1
+        = command(this, QStringLiteral("WindowMinimizeAll1"), QStringLiteral("&Minimize All"), {});
     connect(WindowMinimizeAll1, &QAction::triggered, this, [this] {
         for (QMdiSubWindow* sub : ClientWindow->subWindowList())
             sub->showMinimized();
     });
-    WindowArrangeAll1 = command(this, QStringLiteral("WindowArrangeAll1"),
-                                QStringLiteral("&Arrange All"), {});
+    WindowArrangeAll1
+        = command(this, QStringLiteral("WindowArrangeAll1"), QStringLiteral("&Arrange All"), {});
     connect(WindowArrangeAll1, &QAction::triggered, this, [this] { arrangeMinimized(); });
 
     HelpAbout1 = command(this, QStringLiteral("HelpAbout1"), QStringLiteral("&About..."), {});

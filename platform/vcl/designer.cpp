@@ -449,8 +449,9 @@ bool TDreamDesigner::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Move:
     case QEvent::ZOrderChange:
-        if (watched == m_form.data() || (watched->isWidgetType() && watched != m_overlay.data()
-                                         && inDesign(static_cast<QWidget*>(watched))))
+        if (watched == m_form.data()
+            || (watched->isWidgetType() && watched != m_overlay.data()
+                && inDesign(static_cast<QWidget*>(watched))))
             updateOverlay();
         return false;
     case QEvent::Show:
@@ -472,7 +473,8 @@ bool TDreamDesigner::mouseEvent(QWidget* receiver, QEvent* event)
         if (mouse->button() == Qt::LeftButton)
             tavro::vcl::guarded([&] { pressAt(receiver, pos, mouse->modifiers()); });
         else if (mouse->button() == Qt::RightButton)
-            tavro::vcl::guarded([&] { contextMenuAt(receiver, mouse->globalPosition().toPoint()); });
+            tavro::vcl::guarded(
+                [&] { contextMenuAt(receiver, mouse->globalPosition().toPoint()); });
         return true;
     case QEvent::MouseMove:
         if (m_drag != Drag::None && (mouse->buttons() & Qt::LeftButton))
@@ -552,8 +554,8 @@ void TDreamDesigner::dragTo(const QPoint& pos)
         // Keep a corner of the control inside its panel so it can be caught again.
         const int maxLeft = parent->width() - kHandleSize;
         const int maxTop = parent->height() - kHandleSize;
-        int left = std::clamp(snapped(lead.left() + delta.x(), grid),
-                              kHandleSize - lead.width(), std::max(0, maxLeft));
+        int left = std::clamp(snapped(lead.left() + delta.x(), grid), kHandleSize - lead.width(),
+                              std::max(0, maxLeft));
         int top = std::clamp(snapped(lead.top() + delta.y(), grid), kHandleSize - lead.height(),
                              std::max(0, maxTop));
         const QPoint shift(left - lead.left(), top - lead.top());

@@ -92,14 +92,14 @@ QRect resizedRect(const QRect& start, Handle handle, const QPoint& delta, int gr
     int top = start.top();
     int right = start.left() + start.width();
     int bottom = start.top() + start.height();
-    const bool movesLeft = handle == Handle::TopLeft || handle == Handle::Left
-                           || handle == Handle::BottomLeft;
-    const bool movesRight = handle == Handle::TopRight || handle == Handle::Right
-                            || handle == Handle::BottomRight;
-    const bool movesTop = handle == Handle::TopLeft || handle == Handle::Top
-                          || handle == Handle::TopRight;
-    const bool movesBottom = handle == Handle::BottomLeft || handle == Handle::Bottom
-                             || handle == Handle::BottomRight;
+    const bool movesLeft
+        = handle == Handle::TopLeft || handle == Handle::Left || handle == Handle::BottomLeft;
+    const bool movesRight
+        = handle == Handle::TopRight || handle == Handle::Right || handle == Handle::BottomRight;
+    const bool movesTop
+        = handle == Handle::TopLeft || handle == Handle::Top || handle == Handle::TopRight;
+    const bool movesBottom
+        = handle == Handle::BottomLeft || handle == Handle::Bottom || handle == Handle::BottomRight;
     if (movesLeft)
         left = std::min(snapped(left + delta.x(), grid), right - kMinExtent);
     if (movesRight)

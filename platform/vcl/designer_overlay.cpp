@@ -61,14 +61,13 @@ void DesignerOverlay::paintEvent(QPaintEvent*)
             painter.setPen(Qt::white);
             painter.setBrush(Qt::black);
             for (Handle h : {Handle::TopLeft, Handle::Top, Handle::TopRight, Handle::Right,
-                             Handle::BottomRight, Handle::Bottom, Handle::BottomLeft,
-                             Handle::Left})
+                             Handle::BottomRight, Handle::Bottom, Handle::BottomLeft, Handle::Left})
                 painter.drawRect(handleRect(r, h).adjusted(0, 0, -1, -1));
         } else {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::gray);
-            for (Handle h : {Handle::TopLeft, Handle::TopRight, Handle::BottomRight,
-                             Handle::BottomLeft})
+            for (Handle h :
+                 {Handle::TopLeft, Handle::TopRight, Handle::BottomRight, Handle::BottomLeft})
                 painter.drawRect(handleRect(r, h));
         }
     }

@@ -52,8 +52,8 @@ PictureFile readPictureFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2")
-                              .arg(fileName, file.errorString()));
+        throw EInOutError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     PictureFile picture;
     picture.fileName = fileName;
     picture.bytes = file.readAll();

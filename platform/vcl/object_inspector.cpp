@@ -102,8 +102,8 @@ QString pictureText(const TPropertyInfo& p, const QByteArray& data)
     if (data.isEmpty())
         return QObject::tr("(None)");
     try {
-        const QByteArray bytes = isGlyph(p) ? decodeGraphicData(data)
-                                            : decodePictureData(data).fileBytes;
+        const QByteArray bytes
+            = isGlyph(p) ? decodeGraphicData(data) : decodePictureData(data).fileBytes;
         const QImage image = QImage::fromData(bytes);
         QString kind = pictureClassForFile(bytes);
         if (kind.startsWith(QLatin1Char('T')))
@@ -204,7 +204,8 @@ void TObjectInspector::fillComponentList()
         return;
     const auto label = [](QWidget* w) {
         const TClassInfo* info = TClassRegistry::instance().classOf(w);
-        const QString cls = info ? info->className : QString::fromLatin1(w->metaObject()->className());
+        const QString cls
+            = info ? info->className : QString::fromLatin1(w->metaObject()->className());
         return QStringLiteral("%1: %2").arg(w->objectName(), cls);
     };
     m_components->addItem(label(surface), QVariant::fromValue<QObject*>(nullptr));
@@ -213,8 +214,8 @@ void TObjectInspector::fillComponentList()
         if (w && m_designer->isSelectable(w))
             m_components->addItem(label(w), QVariant::fromValue<QObject*>(w));
     }
-    const int at = m_components->findData(QVariant::fromValue<QObject*>(
-        m_inspected == surface ? nullptr : m_inspected.data()));
+    const int at = m_components->findData(
+        QVariant::fromValue<QObject*>(m_inspected == surface ? nullptr : m_inspected.data()));
     m_components->setCurrentIndex(std::max(0, at));
 }
 
@@ -230,9 +231,8 @@ QTreeWidgetItem* TObjectInspector::groupItem(const QString& group)
         button->setObjectName(QStringLiteral("Font"));
         button->setToolTip(tr("Choose the font"));
         button->setMaximumWidth(28);
-        connect(button, &QPushButton::clicked, this, [this] {
-            tavro::vcl::guarded([this] { chooseFont(); });
-        });
+        connect(button, &QPushButton::clicked, this,
+                [this] { tavro::vcl::guarded([this] { chooseFont(); }); });
         auto* holder = new QWidget(m_tree);
         auto* h = new QHBoxLayout(holder);
         h->setContentsMargins(0, 0, 0, 0);
@@ -392,8 +392,8 @@ QWidget* TObjectInspector::makeColorEditor(Row& row)
 {
     const TPropertyInfo* info = row.info;
     auto* combo = new QComboBox(m_tree);
-    const QList<QPair<QString, qint64>>& named =
-        info->namedValues.isEmpty() ? tavro::vcl::colorIdentifiers() : info->namedValues;
+    const QList<QPair<QString, qint64>>& named
+        = info->namedValues.isEmpty() ? tavro::vcl::colorIdentifiers() : info->namedValues;
     row.load = [this, info, combo, named] {
         const qint64 value = valueOf(info).toLongLong();
         combo->clear();
@@ -449,8 +449,9 @@ QWidget* TObjectInspector::makeStringListEditor(Row& row)
     });
     row.load = [this, info, button] {
         const QStringList lines = valueOf(info).toStringList();
-        button->setText(lines.isEmpty() ? tr("(TStrings)")
-                                        : lines.front() + (lines.size() > 1 ? tr(" ...") : QString()));
+        button->setText(lines.isEmpty()
+                            ? tr("(TStrings)")
+                            : lines.front() + (lines.size() > 1 ? tr(" ...") : QString()));
     };
     return button;
 }

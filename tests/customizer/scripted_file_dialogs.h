@@ -39,11 +39,13 @@ public:
 
     const QList<Shown>& shown() const { return m_shown; }
 
-    bool openFile(QWidget*, const tavro::vcl::FileDialogRequest& request, QString& fileName) override
+    bool openFile(QWidget*, const tavro::vcl::FileDialogRequest& request,
+                  QString& fileName) override
     {
         return answer(Open, request, fileName);
     }
-    bool saveFile(QWidget*, const tavro::vcl::FileDialogRequest& request, QString& fileName) override
+    bool saveFile(QWidget*, const tavro::vcl::FileDialogRequest& request,
+                  QString& fileName) override
     {
         return answer(Save, request, fileName);
     }

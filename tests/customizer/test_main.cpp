@@ -40,8 +40,8 @@ using tavro::test::ScriptedModalHost;
 
 namespace {
 
-constexpr char kNoPage[] =
-    "There is no page active. Create a new page or open a page, and try again.";
+constexpr char kNoPage[]
+    = "There is no page active. Create a new page or open a page, and try again.";
 
 void flushDeletes()
 {
@@ -125,7 +125,8 @@ TEST_F(Panelwright, CommandsCarryTheirCaptionsShortcutsAndHints)
         {form->FileOpen1, "&Open", "Ctrl+O", "Open", "Open a page"},
         {form->FileCloseItem, "&Close", "", "Close", "Close current page"},
         {form->FileSaveItem, "&Save", "Ctrl+S", "Save", "Save current page"},
-        {form->FileSaveAsItem, "Save &As...", "", "Save As", "Save current page with different name"},
+        {form->FileSaveAsItem, "Save &As...", "", "Save As",
+         "Save current page with different name"},
         {form->FileExit1, "E&xit", "", "Exit", "Exit application"},
         {form->EditCut1, "Cu&t", "Ctrl+X", nullptr, ""},
         {form->EditCopy1, "&Copy", "Ctrl+C", nullptr, ""},
@@ -290,7 +291,8 @@ TEST_F(Panelwright, SavingWhereNothingCanBeWrittenSaysSoAndKeepsModified)
     saveAs(file);
     host.verify();
     ASSERT_EQ(host.messageTexts().size(), 1);
-    EXPECT_TRUE(host.messageTexts().front().contains(file)) << host.messageTexts().front().toStdString();
+    EXPECT_TRUE(host.messageTexts().front().contains(file))
+        << host.messageTexts().front().toStdString();
     EXPECT_TRUE(page()->Modified);
     EXPECT_FALSE(QFile::exists(file));
 }
@@ -317,9 +319,8 @@ TEST_F(Panelwright, SaveChangesQuestionOnClosingAModifiedPage)
         QPointer<TMDIChild> alive(child);
         form->dxBarButton1->trigger();
         host.expectMessage(QStringLiteral("Save Changes?"), c.answer);
-        const QString target = c.saveTo.isEmpty() || c.saveTo == QLatin1String("-")
-                                   ? QString()
-                                   : path(c.saveTo);
+        const QString target
+            = c.saveTo.isEmpty() || c.saveTo == QLatin1String("-") ? QString() : path(c.saveTo);
         if (!c.saveTo.isEmpty())
             dialogs.expectSave(target); // "-": the dialog is cancelled
         form->FileCloseItem->trigger();
@@ -332,7 +333,8 @@ TEST_F(Panelwright, SaveChangesQuestionOnClosingAModifiedPage)
         }
         if (alive) {
             EXPECT_TRUE(alive->Modified);
-            EXPECT_NE(alive->TavroPOS_Panel->findChild<QWidget*>(QStringLiteral("Button1")), nullptr);
+            EXPECT_NE(alive->TavroPOS_Panel->findChild<QWidget*>(QStringLiteral("Button1")),
+                      nullptr);
             delete alive->subWindow();
         }
     }
@@ -532,13 +534,16 @@ TEST_F(Panelwright, CommandLineOpensOnlyASingleArgument)
 
 TEST_F(Panelwright, AboutBoxShowsTheProductAndCloses)
 {
-    host.expectForm(QStringLiteral("TAboutBox"), [](TForm& box) {
-        EXPECT_EQ(box.Caption(), QStringLiteral("About"));
-        EXPECT_EQ(box.size(), QSize(298, 218));
-        const QString text = ScriptedModalHost::formText(box);
-        EXPECT_TRUE(text.contains(QStringLiteral("TavroPOS Panelwright")));
-        EXPECT_TRUE(text.contains(QStringLiteral("Version 1.1")));
-    }, mrOk);
+    host.expectForm(
+        QStringLiteral("TAboutBox"),
+        [](TForm& box) {
+            EXPECT_EQ(box.Caption(), QStringLiteral("About"));
+            EXPECT_EQ(box.size(), QSize(298, 218));
+            const QString text = ScriptedModalHost::formText(box);
+            EXPECT_TRUE(text.contains(QStringLiteral("TavroPOS Panelwright")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Version 1.1")));
+        },
+        mrOk);
     form->HelpAbout1->trigger();
     host.verify();
 }
@@ -556,7 +561,8 @@ TEST_F(Panelwright, OnlyTheActivePageShowsItsToolWindows)
     // Beside the main window when the screen has room, and never off the screen.
     const QRect r = second->DreamDesigner1->Inspector()->geometry();
     const QRect screen = form->screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_TRUE(screen.contains(r))
+        << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
     if (form->frameGeometry().right() + r.width() + 6 <= screen.right()) {
         EXPECT_GT(r.left(), form->frameGeometry().right());
     }

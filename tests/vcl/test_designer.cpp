@@ -76,23 +76,30 @@ TEST(DesignerGeometry, AlignOperationsFollowTheFirstRectangle)
         {"rights", AlignOp::Rights, {{10, 10, 40, 20}, {30, 50, 20, 10}, {-10, 30, 60, 30}}},
         {"tops", AlignOp::Tops, {{10, 10, 40, 20}, {30, 10, 20, 10}, {100, 10, 60, 30}}},
         {"bottoms", AlignOp::Bottoms, {{10, 10, 40, 20}, {30, 20, 20, 10}, {100, 0, 60, 30}}},
-        {"horizontal centres", AlignOp::HorizontalCentres,
+        {"horizontal centres",
+         AlignOp::HorizontalCentres,
          {{10, 10, 40, 20}, {20, 50, 20, 10}, {0, 30, 60, 30}}},
-        {"vertical centres", AlignOp::VerticalCentres,
+        {"vertical centres",
+         AlignOp::VerticalCentres,
          {{10, 10, 40, 20}, {30, 15, 20, 10}, {100, 5, 60, 30}}},
-        {"centre horizontally", AlignOp::CentreHorizontallyInWindow,
+        {"centre horizontally",
+         AlignOp::CentreHorizontallyInWindow,
          {{130, 10, 40, 20}, {140, 50, 20, 10}, {120, 30, 60, 30}}},
-        {"centre vertically", AlignOp::CentreVerticallyInWindow,
+        {"centre vertically",
+         AlignOp::CentreVerticallyInWindow,
          {{10, 90, 40, 20}, {30, 95, 20, 10}, {100, 85, 60, 30}}},
         {"same width", AlignOp::SameWidth, {{10, 10, 40, 20}, {30, 50, 40, 10}, {100, 30, 40, 30}}},
-        {"same height", AlignOp::SameHeight,
+        {"same height",
+         AlignOp::SameHeight,
          {{10, 10, 40, 20}, {30, 50, 20, 20}, {100, 30, 60, 20}}},
         // Span 10..160 holds 120 of width: two gaps of 15.
-        {"space horizontally", AlignOp::SpaceEquallyHorizontally,
+        {"space horizontally",
+         AlignOp::SpaceEquallyHorizontally,
          {{10, 10, 40, 20}, {65, 50, 20, 10}, {100, 30, 60, 30}}},
         // By top: 10 (h 20), 30 (h 30), 50 (h 10): 60 of height in a span of 50 overlap
         // by 5 at each gap.
-        {"space vertically", AlignOp::SpaceEquallyVertically,
+        {"space vertically",
+         AlignOp::SpaceEquallyVertically,
          {{10, 10, 40, 20}, {30, 50, 20, 10}, {100, 25, 60, 30}}},
     };
     for (const auto& c : cases) {
@@ -103,8 +110,8 @@ TEST(DesignerGeometry, AlignOperationsFollowTheFirstRectangle)
 
 namespace {
 
-void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
-           Qt::MouseButtons held, Qt::KeyboardModifiers mods)
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+           Qt::KeyboardModifiers mods)
 {
     QMouseEvent e(type, at, w->mapToGlobal(at), button, held, mods);
     QApplication::sendEvent(w, &e);
@@ -160,10 +167,11 @@ struct DesignedPage : ::testing::Test
         // The screen positions are fixed at the press, as a real mouse's are, while
         // the widget under it moves.
         const QPoint origin = w->mapToGlobal(QPoint(0, 0));
-        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
-            QMouseEvent e(type, at, origin + at, b, held, mods);
-            QApplication::sendEvent(w, &e);
-        };
+        const auto send
+            = [&](QEvent::Type type, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
+                  QMouseEvent e(type, at, origin + at, b, held, mods);
+                  QApplication::sendEvent(w, &e);
+              };
         send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         for (int i = 1; i <= 4; ++i)
             send(QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, Qt::LeftButton);
@@ -244,7 +252,8 @@ TEST_F(DesignedPage, BottomRightHandleResizes)
     designer->select(Button1);
     const QPoint handle = Button1->mapTo(&form, QPoint(80, 40));
     // The press lands on whatever lies under the handle: here the surface.
-    drag(surface, surface->mapFrom(&form, handle), surface->mapFrom(&form, handle + QPoint(30, 14)));
+    drag(surface, surface->mapFrom(&form, handle),
+         surface->mapFrom(&form, handle + QPoint(30, 14)));
     EXPECT_EQ(Button1->geometry(), QRect(16, 16, 112, 56));
     EXPECT_EQ(designer->Selection(), QList<QWidget*>{Button1});
     EXPECT_EQ(changes, 1);
