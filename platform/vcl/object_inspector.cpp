@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -33,6 +34,59 @@
 #include <limits>
 
 namespace {
+
+// Scrolling the inspector with the wheel must not change the value of the
+// combo or spin box that happens to pass under the pointer: an editor takes the
+// wheel only while it has the focus, otherwise the list scrolls.
+class WheelGuard : public QObject
+{
+public:
+    explicit WheelGuard(QAbstractScrollArea* list)
+        : QObject(list)
+        , m_list(list)
+    {}
+
+    void guard(QWidget* editor)
+    {
+        QList<QWidget*> widgets = editor->findChildren<QWidget*>();
+        widgets.prepend(editor);
+        for (QWidget* w : widgets) {
+            if (w->focusPolicy() == Qt::WheelFocus)
+                w->setFocusPolicy(Qt::StrongFocus);
+            w->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->hasFocus())
+            return false;
+        QCoreApplication::sendEvent(m_list->viewport(), event);
+        return true;
+    }
+
+private:
+    QAbstractScrollArea* m_list;
+};
+
+WheelGuard* wheelGuardOf(QTreeWidget* tree)
+{
+    for (QObject* child : tree->children()) {
+        if (auto* guard = dynamic_cast<WheelGuard*>(child))
+            return guard;
+    }
+    return new WheelGuard(tree);
+}
+
+void setGuardedItemWidget(QTreeWidget* tree, QTreeWidgetItem* item, QWidget* editor)
+{
+    tree->setItemWidget(item, 1, editor);
+    wheelGuardOf(tree)->guard(editor);
+}
 
 // The string-list editor: one line per string, OK or Cancel.
 class TStringsEditor : public TForm
@@ -145,9 +199,9 @@ TObjectInspector::TObjectInspector(TDreamDesigner* designer, QWidget* parent)
     m_tree->setUniformRowHeights(true);
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_tree->header()->setStretchLastSection(true);
-    m_tree->setColumnWidth(0, 120);
+    m_tree->setColumnWidth(0, 165);
     layout->addWidget(m_tree);
-    resize(270, 440);
+    resize(330, 440);
 
     connect(m_components, &QComboBox::activated, this, [this](int index) {
         auto* w = m_components->itemData(index).value<QObject*>();
@@ -238,7 +292,7 @@ QTreeWidgetItem* TObjectInspector::groupItem(const QString& group)
         h->setContentsMargins(0, 0, 0, 0);
         h->addStretch();
         h->addWidget(button);
-        m_tree->setItemWidget(item, 1, holder);
+        setGuardedItemWidget(m_tree, item, holder);
     }
     return item;
 }
@@ -262,7 +316,7 @@ void TObjectInspector::addNameRow()
         if (m_inspected)
             edit->setText(m_inspected->objectName());
     };
-    m_tree->setItemWidget(row.item, 1, edit);
+    setGuardedItemWidget(m_tree, row.item, edit);
     m_rows.append(row);
 }
 
@@ -277,7 +331,7 @@ void TObjectInspector::addPropertyRow(const TPropertyInfo* info, QTreeWidgetItem
     row.editor = makeEditor(row);
     if (row.editor) {
         row.editor->setObjectName(info->name);
-        m_tree->setItemWidget(row.item, 1, row.editor);
+        setGuardedItemWidget(m_tree, row.item, row.editor);
     }
     m_rows.append(row);
 }
@@ -365,7 +419,7 @@ QWidget* TObjectInspector::makeSetEditor(Row& row)
         auto* member = new QTreeWidgetItem(row.item, {info->identifiers.at(i)});
         auto* box = new QCheckBox(m_tree);
         box->setObjectName(info->name + QLatin1Char('.') + info->identifiers.at(i));
-        m_tree->setItemWidget(member, 1, box);
+        setGuardedItemWidget(m_tree, member, box);
         connect(box, &QCheckBox::toggled, this, [this, info, i](bool on) {
             if (m_loading)
                 return;

@@ -12,6 +12,8 @@
 #include "tests/support/gui/scripted_modal_host.h"
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QWheelEvent>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -365,4 +367,18 @@ TEST_F(DesignedPage, InspectorRefusesATakenOrInvalidName)
     EXPECT_TRUE(inspector->rename(QStringLiteral("Coffee")));
     EXPECT_EQ(Button1->objectName(), QStringLiteral("Coffee"));
     host.verify();
+}
+
+TEST_F(DesignedPage, WheelOverAnUnfocusedEditorScrollsInsteadOfChangingIt)
+{
+    designer->select(Button1);
+    TObjectInspector* inspector = designer->Inspector();
+    auto* shape = qobject_cast<QComboBox*>(inspector->editorFor(QStringLiteral("Shape")));
+    ASSERT_NE(shape, nullptr);
+    const int index = shape->currentIndex();
+    QWheelEvent wheel(QPointF(5, 5), shape->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shape, &wheel);
+    EXPECT_EQ(shape->currentIndex(), index);
+    EXPECT_EQ(changes, 0);
 }
