@@ -35,6 +35,77 @@ FunctionCommand splitFunctionCommand(const QString& command)
     return {command, {}};
 }
 
+namespace {
+
+enum class Passes { Nothing, CommandArgument, EmptyText, AskMode };
+
+struct CodeEntry
+{
+    const char* code;
+    const char* method;
+    Passes passes = Passes::Nothing;
+};
+
+// Every function code, the method it runs and what that method receives.
+constexpr CodeEntry kCodes[] = {
+    {"AN", "AddNotesFile", Passes::CommandArgument},
+    {"AT", "AddTip"},
+    {"CO", "ChangeOperator"},
+    {"CD", "ClearDeletedSales"},
+    {"LI", "LoginStation"},
+    {"LO", "LogoutStation"},
+    {"NS", "NoSale"},
+    {"PA", "PaymentOnAccount"},
+    {"PO", "PaidOut"},
+    {"RP", "ReprintSale"},
+    {"TI", "ClockIn"},
+    {"TO", "ClockOut"},
+    {"XT", "XTotals"},
+    {"ZT", "ZTotals"},
+    {"IL", "bf2Click"},
+    {"FC", "AssignCustomer"},
+    {"GC", "AddComment", Passes::EmptyText},
+    {"SO", "SaveOrder"},
+    {"CQ", "SaveOrder"},
+    {"FU", "FunctionMenu"},
+    {"FO", "FindOrder"},
+    {"VO", "VoidSale"},
+    {"MC", "MaintainCustomer", Passes::EmptyText},
+    {"HI", "HardwareInfo"},
+    {"RS", "ResetStations"},
+    {"DS", "DeleteSale"},
+    {"DI", "DiscountSale"},
+    {"FX", "bf5Click"},
+    {"HL", "ShowHelp"},
+    {"DL", "DeleteLine"},
+    {"VE", "ShowAbout"},
+    {"DC", "DineInCarryOut", Passes::AskMode},
+    {"LP", "CustomerPurchases"},
+    {"PE", "ExitPoleDisplay"},
+    {"CC", "ChangeCustomerCode"},
+    {"QU", "RunQuestions"},
+    {"PS", "StudentQuestionsReport"},
+    {"PL", "CatalogLookup"},
+    {"TA", "AssignTable"},
+};
+
+} // namespace
+
+std::optional<FunctionCall> functionCallFor(const QString& code, const QString& argument)
+{
+    for (const CodeEntry& entry : kCodes) {
+        if (code != QLatin1String(entry.code))
+            continue;
+        FunctionCall call{QString::fromLatin1(entry.method), {}, 0};
+        if (entry.passes == Passes::CommandArgument)
+            call.argument = argument;
+        else if (entry.passes == Passes::AskMode)
+            call.mode = 1;
+        return call;
+    }
+    return std::nullopt;
+}
+
 bool functionCodeInRange(const QString& code)
 {
     return QString::compare(code, QStringLiteral("AA")) >= 0
@@ -61,53 +132,54 @@ const QString kMessageCaption = QStringLiteral("TavroPOS Message");
 const QString kSaleStarted = QStringLiteral(
     "There is a sale started.  You can not perform this function at this time.");
 
-struct FunctionEntry
+using MethodRun = void (*)(TForm1& form, const tavro::terminal::FunctionCall& call);
+
+struct FunctionMethod
 {
-    const char* code;
-    void (*run)(TForm1& form, const QString& argument);
+    const char* name;
+    MethodRun run;
 };
 
-// Every function code and what it runs; only AN uses the argument.
-const std::array<FunctionEntry, 39> kFunctions = {{
-    {"AN", [](TForm1& f, const QString& a) { f.AddNotesFile(a); }},
-    {"AT", [](TForm1& f, const QString&) { f.AddTip(); }},
-    {"CO", [](TForm1& f, const QString&) { f.ChangeOperator(); }},
-    {"CD", [](TForm1& f, const QString&) { f.ClearDeletedSales(); }},
-    {"LI", [](TForm1& f, const QString&) { f.LoginStation(); }},
-    {"LO", [](TForm1& f, const QString&) { f.LogoutStation(); }},
-    {"NS", [](TForm1& f, const QString&) { f.NoSale(); }},
-    {"PA", [](TForm1& f, const QString&) { f.PaymentOnAccount(); }},
-    {"PO", [](TForm1& f, const QString&) { f.PaidOut(); }},
-    {"RP", [](TForm1& f, const QString&) { f.ReprintSale(); }},
-    {"TI", [](TForm1& f, const QString&) { f.ClockIn(); }},
-    {"TO", [](TForm1& f, const QString&) { f.ClockOut(); }},
-    {"XT", [](TForm1& f, const QString&) { f.XTotals(); }},
-    {"ZT", [](TForm1& f, const QString&) { f.ZTotals(); }},
-    {"IL", [](TForm1& f, const QString&) { f.bf2Click(); }},
-    {"FC", [](TForm1& f, const QString&) { f.AssignCustomer(); }},
-    {"GC", [](TForm1& f, const QString&) { f.AddComment(QString()); }},
-    {"SO", [](TForm1& f, const QString&) { f.SaveOrder(); }},
-    {"CQ", [](TForm1& f, const QString&) { f.SaveOrder(); }},
-    {"FU", [](TForm1& f, const QString&) { f.FunctionMenu(); }},
-    {"FO", [](TForm1& f, const QString&) { f.FindOrder(); }},
-    {"VO", [](TForm1& f, const QString&) { f.VoidSale(); }},
-    {"MC", [](TForm1& f, const QString&) { f.MaintainCustomer(QString()); }},
-    {"HI", [](TForm1& f, const QString&) { f.HardwareInfo(); }},
-    {"RS", [](TForm1& f, const QString&) { f.ResetStations(); }},
-    {"DS", [](TForm1& f, const QString&) { f.DeleteSale(); }},
-    {"DI", [](TForm1& f, const QString&) { f.DiscountSale(); }},
-    {"FX", [](TForm1& f, const QString&) { f.FunctionMenu(); }},
-    {"HL", [](TForm1& f, const QString&) { f.ShowHelp(); }},
-    {"DL", [](TForm1& f, const QString&) { f.DeleteLine(); }},
-    {"VE", [](TForm1& f, const QString&) { f.ShowAbout(); }},
-    {"DC", [](TForm1& f, const QString&) { f.DineInCarryOut(1); }},
-    {"LP", [](TForm1& f, const QString&) { f.CustomerPurchases(); }},
-    {"PE", [](TForm1& f, const QString&) { f.ExitPoleDisplay(); }},
-    {"CC", [](TForm1& f, const QString&) { f.ChangeCustomerCode(); }},
-    {"QU", [](TForm1& f, const QString&) { f.RunQuestions(); }},
-    {"PS", [](TForm1& f, const QString&) { f.StudentQuestionsReport(); }},
-    {"PL", [](TForm1& f, const QString&) { f.CatalogLookup(); }},
-    {"TA", [](TForm1& f, const QString&) { f.AssignTable(); }},
+// The sale screen's methods that function codes reach, by name.
+const std::array<FunctionMethod, 38> kMethods = {{
+    {"AddNotesFile", [](TForm1& f, const auto& c) { f.AddNotesFile(c.argument); }},
+    {"AddTip", [](TForm1& f, const auto&) { f.AddTip(); }},
+    {"ChangeOperator", [](TForm1& f, const auto&) { f.ChangeOperator(); }},
+    {"ClearDeletedSales", [](TForm1& f, const auto&) { f.ClearDeletedSales(); }},
+    {"LoginStation", [](TForm1& f, const auto&) { f.LoginStation(); }},
+    {"LogoutStation", [](TForm1& f, const auto&) { f.LogoutStation(); }},
+    {"NoSale", [](TForm1& f, const auto&) { f.NoSale(); }},
+    {"PaymentOnAccount", [](TForm1& f, const auto&) { f.PaymentOnAccount(); }},
+    {"PaidOut", [](TForm1& f, const auto&) { f.PaidOut(); }},
+    {"ReprintSale", [](TForm1& f, const auto&) { f.ReprintSale(); }},
+    {"ClockIn", [](TForm1& f, const auto&) { f.ClockIn(); }},
+    {"ClockOut", [](TForm1& f, const auto&) { f.ClockOut(); }},
+    {"XTotals", [](TForm1& f, const auto&) { f.XTotals(); }},
+    {"ZTotals", [](TForm1& f, const auto&) { f.ZTotals(); }},
+    {"bf2Click", [](TForm1& f, const auto&) { f.bf2Click(); }},
+    {"AssignCustomer", [](TForm1& f, const auto&) { f.AssignCustomer(); }},
+    {"AddComment", [](TForm1& f, const auto& c) { f.AddComment(c.argument); }},
+    {"SaveOrder", [](TForm1& f, const auto&) { f.SaveOrder(); }},
+    {"FunctionMenu", [](TForm1& f, const auto&) { f.FunctionMenu(); }},
+    {"FindOrder", [](TForm1& f, const auto&) { f.FindOrder(); }},
+    {"VoidSale", [](TForm1& f, const auto&) { f.VoidSale(); }},
+    {"MaintainCustomer", [](TForm1& f, const auto& c) { f.MaintainCustomer(c.argument); }},
+    {"HardwareInfo", [](TForm1& f, const auto&) { f.HardwareInfo(); }},
+    {"ResetStations", [](TForm1& f, const auto&) { f.ResetStations(); }},
+    {"DeleteSale", [](TForm1& f, const auto&) { f.DeleteSale(); }},
+    {"DiscountSale", [](TForm1& f, const auto&) { f.DiscountSale(); }},
+    {"ShowHelp", [](TForm1& f, const auto&) { f.ShowHelp(); }},
+    {"DeleteLine", [](TForm1& f, const auto&) { f.DeleteLine(); }},
+    {"ShowAbout", [](TForm1& f, const auto&) { f.ShowAbout(); }},
+    {"DineInCarryOut", [](TForm1& f, const auto& c) { f.DineInCarryOut(c.mode); }},
+    {"CustomerPurchases", [](TForm1& f, const auto&) { f.CustomerPurchases(); }},
+    {"ExitPoleDisplay", [](TForm1& f, const auto&) { f.ExitPoleDisplay(); }},
+    {"ChangeCustomerCode", [](TForm1& f, const auto&) { f.ChangeCustomerCode(); }},
+    {"RunQuestions", [](TForm1& f, const auto&) { f.RunQuestions(); }},
+    {"StudentQuestionsReport", [](TForm1& f, const auto&) { f.StudentQuestionsReport(); }},
+    {"CatalogLookup", [](TForm1& f, const auto&) { f.CatalogLookup(); }},
+    {"AssignTable", [](TForm1& f, const auto&) { f.AssignTable(); }},
+    {"bf5Click", [](TForm1& f, const auto&) { f.FunctionMenu(); }},
 }};
 
 // Opens the help file at a topic as the desktop's help viewer would; a missing
@@ -157,12 +229,17 @@ void TForm1::RunFunction(const QString& Command)
                   QStringLiteral("Security"));
         return;
     }
-    for (const FunctionEntry& entry : kFunctions) {
-        if (code == QLatin1String(entry.code)) {
-            entry.run(*this, argument);
+    const std::optional<tavro::terminal::FunctionCall> call
+        = tavro::terminal::functionCallFor(code, argument);
+    if (!call)
+        return;
+    for (const FunctionMethod& method : kMethods) {
+        if (call->method == QLatin1String(method.name)) {
+            method.run(*this, *call);
             return;
         }
     }
+    Q_ASSERT_X(false, "RunFunction", "a function code names no method");
 }
 
 bool TForm1::AskPassword(const QString& Prompt, const QString& Expected)
