@@ -129,8 +129,8 @@ bool matchWildcard(const QString& s, const QString& pattern)
 namespace {
 
 const QString kMessageCaption = QStringLiteral("TavroPOS Message");
-const QString kSaleStarted = QStringLiteral(
-    "There is a sale started.  You can not perform this function at this time.");
+const QString kSaleStarted
+    = QStringLiteral("There is a sale started.  You can not perform this function at this time.");
 
 using MethodRun = void (*)(TForm1& form, const tavro::terminal::FunctionCall& call);
 
@@ -187,10 +187,10 @@ const std::array<FunctionMethod, 38> kMethods = {{
 void helpJump(const QString& helpFile, const QString& topic)
 {
     Q_UNUSED(topic); // the desktop opener has no way to take a topic
-    const QString file = FileExists(helpFile)
-                             ? helpFile
-                             : IncludeTrailingPathDelimiter(Form1 ? Form1->ExePath : QString())
-                                   + helpFile;
+    const QString file
+        = FileExists(helpFile)
+              ? helpFile
+              : IncludeTrailingPathDelimiter(Form1 ? Form1->ExePath : QString()) + helpFile;
     if (!FileExists(file)) {
         ShowMessage(QStringLiteral("Cannot find the help file %1.").arg(helpFile));
         return;
@@ -315,15 +315,15 @@ void TForm1::ShowHelp()
 
 void TForm1::QuantityPrompt()
 {
-    if (IniFile && IniFile->ReadBool(QStringLiteral("Options"), QStringLiteral("NoQuantity"), false))
+    if (IniFile
+        && IniFile->ReadBool(QStringLiteral("Options"), QStringLiteral("NoQuantity"), false))
         return;
     QString answer;
     TouchpadPrompt(QStringLiteral("Enter the quantity for the item"), true, QString(), answer);
     if (answer.isEmpty())
         return;
     double quantity = 0;
-    eQuan->setText(TryStrToFloat(answer, quantity) ? FloatToStr(quantity)
-                                                   : QStringLiteral("1.00"));
+    eQuan->setText(TryStrToFloat(answer, quantity) ? FloatToStr(quantity) : QStringLiteral("1.00"));
 }
 
 void TForm1::ShowAbout()
@@ -401,7 +401,8 @@ void showStationDialog(TForm1& screen, int mode)
     if (!krcslgin)
         return;
     const bool login = mode == 0;
-    krcslgin->setCaption(login ? QStringLiteral("Login Station") : QStringLiteral("Logout Station"));
+    krcslgin->setCaption(login ? QStringLiteral("Login Station")
+                               : QStringLiteral("Logout Station"));
     krcslgin->Label2->setCaption(login ? QStringLiteral("Date In:") : QStringLiteral("Date Out:"));
     krcslgin->Label3->setCaption(login ? QStringLiteral("Time In:") : QStringLiteral("Time Out:"));
     krcslgin->Label4->setCaption(login ? QStringLiteral("Starting Cash:")

@@ -89,8 +89,9 @@ public:
                        {{"FUNC", "VE"}, {"NAME", "Version"}, {"PASS", password}, {"SEC", sec}});
         fixture.addRow("KRMNMENU", {{"FUNC", "DC"}, {"NAME", "Dine in"}, {"SEC", 0}});
         fixture.addRow("KRMNMENU", {{"FUNC", "AN"}, {"NAME", "Notes"}, {"SEC", 0}});
-        fixture.addRow("KRCSOPER", {{"CODE", "OP1"}, {"PASS", "111"},
-                                    {"SECURITY", std::max(operatorLevel, 0)}});
+        fixture.addRow(
+            "KRCSOPER",
+            {{"CODE", "OP1"}, {"PASS", "111"}, {"SECURITY", std::max(operatorLevel, 0)}});
         fixture.startTerminal();
         if (operatorLevel >= 0)
             acceptOperator();
@@ -180,8 +181,7 @@ TEST_F(RunFunctionTest, AFunctionPasswordMustBeGiven)
              clickButton(f, QStringLiteral("bNo"));
          },
          false},
-        {"cancelled",
-         [](TForm& f) { clickButton(f, QStringLiteral("bNo")); }, false},
+        {"cancelled", [](TForm& f) { clickButton(f, QStringLiteral("bNo")); }, false},
         {"right",
          [](TForm& f) {
              setText(f, QStringLiteral("ePass"), QStringLiteral("secrt"));

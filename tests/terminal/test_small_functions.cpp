@@ -26,8 +26,8 @@ using namespace tavro::test;
 namespace {
 
 const QString kMessage = QStringLiteral("TavroPOS Message");
-const QString kSaleStarted = QStringLiteral(
-    "There is a sale started.  You can not perform this function at this time.");
+const QString kSaleStarted
+    = QStringLiteral("There is a sale started.  You can not perform this function at this time.");
 
 // --- the wildcard comparison ---
 
@@ -46,9 +46,9 @@ class MatchWildcardTest : public ::testing::TestWithParam<WildcardCase>
 TEST_P(MatchWildcardTest, ComparesTheCommonLength)
 {
     const WildcardCase& c = GetParam();
-    EXPECT_EQ(tavro::terminal::matchWildcard(QString::fromLatin1(c.s),
-                                             QString::fromLatin1(c.pattern)),
-              c.matches);
+    EXPECT_EQ(
+        tavro::terminal::matchWildcard(QString::fromLatin1(c.s), QString::fromLatin1(c.pattern)),
+        c.matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,22 +219,25 @@ TEST_F(SmallFunctionsTest, AboutBoxListsTheHardware)
 {
     start(QStringLiteral("[Hardware]\nPrinterName=Front\nCashDrawerPort=/dev/ttyS0\n"
                          "CashDrawerCMD=27,112\nPoleDisplayPort=NONE\nPrinter2=Kitchen\n"));
-    fixture.host().expectForm(QStringLiteral("TwAbout"), [](TForm& f) {
-        auto& about = static_cast<TwAbout&>(f);
-        EXPECT_EQ(about.lDataPath->Caption(), Form1->DataPath);
-        QStringList lines;
-        for (int i = 0; i < about.Memo1->Lines()->Count(); ++i)
-            lines << (*about.Memo1->Lines())[i];
-        EXPECT_EQ(lines, (QStringList{"Printer Name: " + Form1->PrinterName,
-                                      "Cash Drawer Port: " + Form1->CashDrawerPort,
-                                      "Cash Drawer Command: " + Form1->CashDrawerCMD,
-                                      "Pole Display: " + Form1->PoleDisplayPort,
-                                      "Printer 1: " + Form1->RemotePrinters[0],
-                                      "Printer 2: " + Form1->RemotePrinters[1],
-                                      "Printer 3: " + Form1->RemotePrinters[2],
-                                      "Printer 4: " + Form1->RemotePrinters[3],
-                                      "Printer 5: " + Form1->RemotePrinters[4]}));
-    }, mrOk);
+    fixture.host().expectForm(
+        QStringLiteral("TwAbout"),
+        [](TForm& f) {
+            auto& about = static_cast<TwAbout&>(f);
+            EXPECT_EQ(about.lDataPath->Caption(), Form1->DataPath);
+            QStringList lines;
+            for (int i = 0; i < about.Memo1->Lines()->Count(); ++i)
+                lines << (*about.Memo1->Lines())[i];
+            EXPECT_EQ(lines, (QStringList{"Printer Name: " + Form1->PrinterName,
+                                          "Cash Drawer Port: " + Form1->CashDrawerPort,
+                                          "Cash Drawer Command: " + Form1->CashDrawerCMD,
+                                          "Pole Display: " + Form1->PoleDisplayPort,
+                                          "Printer 1: " + Form1->RemotePrinters[0],
+                                          "Printer 2: " + Form1->RemotePrinters[1],
+                                          "Printer 3: " + Form1->RemotePrinters[2],
+                                          "Printer 4: " + Form1->RemotePrinters[3],
+                                          "Printer 5: " + Form1->RemotePrinters[4]}));
+        },
+        mrOk);
     Form1->HardwareInfo();
     fixture.host().expectForm(QStringLiteral("TwAbout"), mrOk);
     Form1->ShowAbout(); // the memo is cleared first, not appended to
@@ -270,8 +273,7 @@ TEST_F(SmallFunctionsTest, DineInCarryOutRecordsTheModeGiven)
         EXPECT_EQ(dineIn(), QString::fromLatin1(c.flag));
         const TStrings& receipt = *Form1->RichEdit1->Lines();
         ASSERT_GE(receipt.Count(), 2);
-        EXPECT_EQ(receipt[receipt.Count() - 2],
-                  Form1->CenterText(QString::fromLatin1(c.line), 40));
+        EXPECT_EQ(receipt[receipt.Count() - 2], Form1->CenterText(QString::fromLatin1(c.line), 40));
         EXPECT_TRUE(receipt[receipt.Count() - 1].isEmpty());
     }
 }
@@ -359,8 +361,7 @@ TEST_F(CatalogLookupTest, WithoutACatalogPathTheProgramsFolderIsUsed)
     const QString programFolder = QFileInfo(fixture.programFile()).absolutePath();
     EXPECT_EQ(QDir::cleanPath(starter.runs.first().workingDirectory), programFolder);
     EXPECT_EQ(QDir::cleanPath(starter.runs.first().program), programFolder + "/catlook.exe");
-    EXPECT_EQ(QDir::cleanPath(starter.runs.first().arguments.value(0)),
-              programFolder + "/ST2.ans");
+    EXPECT_EQ(QDir::cleanPath(starter.runs.first().arguments.value(0)), programFolder + "/ST2.ans");
 }
 
 } // namespace

@@ -31,7 +31,8 @@ protected:
         for (int i = 1; i <= 15; ++i) {
             const QString n = QString::number(i);
             // Slot 7 has a blank code but a description and cash flag.
-            station["TN_CODE" + n] = i == 7 ? QStringLiteral("  ") : QStringLiteral("T%1").arg(i % 10);
+            station["TN_CODE" + n]
+                = i == 7 ? QStringLiteral("  ") : QStringLiteral("T%1").arg(i % 10);
             station["TN_DESC" + n] = QStringLiteral("Tender %1").arg(i);
             station["TN_CASH" + n] = i % 2 ? QStringLiteral("Y") : QStringLiteral("N");
         }
@@ -103,9 +104,9 @@ TEST_F(StationLoginTest, LoginOpensTheShiftWithTheStationsTenderSlots)
     for (int i = 1; i <= 15; ++i) {
         SCOPED_TRACE(i);
         const QString n = QString::number(i);
-        for (const auto& [to, from] : {std::pair{"TEND_TYPE", "TN_CODE"},
-                                       std::pair{"TEND_DESC", "TN_DESC"},
-                                       std::pair{"TEND_CASH", "TN_CASH"}})
+        for (const auto& [to, from] :
+             {std::pair{"TEND_TYPE", "TN_CODE"}, std::pair{"TEND_DESC", "TN_DESC"},
+              std::pair{"TEND_CASH", "TN_CASH"}})
             EXPECT_EQ(shift(QLatin1String(to) + n).toString(),
                       dm->tbkrcsstat->FieldByName(QLatin1String(from) + n).AsString());
         EXPECT_DOUBLE_EQ(shift("TEND_AMOUNT" + n).toDouble(), 0);
@@ -158,14 +159,17 @@ TEST_F(StationLoginTest, RefusedEntriesKeepTheDialogOpen)
     };
     const Case cases[] = {
         {"unknown station", 0, "XX", "You have entered an invalid station.", "XX"},
-        {"login twice", 0, "ST1", "The station that you have entered is already logged in.",
-         "ST1"},
-        {"logout without login", 1, "ST2", "The station that you have selected has not been "
-                                           "logged in.", ""},
+        {"login twice", 0, "ST1", "The station that you have entered is already logged in.", "ST1"},
+        {"logout without login", 1, "ST2",
+         "The station that you have selected has not been "
+         "logged in.",
+         ""},
         {"logout then login", 0, "ST1", "The station that you have entered is already logged in.",
          "ST1"},
-        {"second logout", 1, "ST1", "The station that you have selected has already been "
-                                    "logged out.", ""},
+        {"second logout", 1, "ST1",
+         "The station that you have selected has already been "
+         "logged out.",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
