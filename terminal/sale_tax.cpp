@@ -177,10 +177,13 @@ void TForm1::CalcLineTax()
 
 void TForm1::CalcSaleTax()
 {
+    // The total drops the old tax at once: a sale left with no taxed line
+    // would otherwise still charge it.
     editHeader([](TtbTable& head) {
         head.FieldByName(QStringLiteral("HD_TAX")).setAsFloat(0);
         for (int i = 1; i <= taxCodeCount; ++i)
             head.FieldByName(QStringLiteral("hd_taxes") + QString::number(i)).setAsFloat(0);
+        setBalance(head, false);
     });
 
     if (LocateSaleCustomer()
