@@ -91,8 +91,8 @@ double TForm1::LookupItemPrice()
         price = applySalePrice(pricing, price, Date());
         break;
     case PriceHow::Packages: {
-        const PackageLine pack = packageLine(
-            pricing, PackageChoicePanel(), line.FieldByName(QStringLiteral("BD_QUAN")).AsFloat());
+        const PackageLine pack = packageLine(pricing, PackageChoicePanel(),
+                                             line.FieldByName(QStringLiteral("BD_QUAN")).AsFloat());
         line.FieldByName(QStringLiteral("BD_EXT")).setAsFloat(pack.extension);
         line.FieldByName(QStringLiteral("BD_QUAN")).setAsFloat(pack.quantity);
         price = pack.price;

@@ -26,7 +26,10 @@ const QString defaultCategory = QStringLiteral("     ");
 class TaxRates
 {
 public:
-    TaxRates(TtbTable& taxes, bool byCategory) : m_taxes(taxes), m_byCategory(byCategory) {}
+    TaxRates(TtbTable& taxes, bool byCategory)
+        : m_taxes(taxes)
+        , m_byCategory(byCategory)
+    {}
 
     bool byCategory() const { return m_byCategory; }
 
@@ -44,8 +47,8 @@ public:
 private:
     std::optional<TaxRate> lookUp(const QString& code, const QString& category)
     {
-        const QString fields = m_byCategory ? QStringLiteral("CODE;CATEGORY")
-                                            : QStringLiteral("CODE");
+        const QString fields
+            = m_byCategory ? QStringLiteral("CODE;CATEGORY") : QStringLiteral("CODE");
         const QString savedFields = m_taxes.IndexFieldNames();
         const QString savedName = m_taxes.IndexName();
         const bool switched = savedFields.compare(fields, Qt::CaseInsensitive) != 0;
@@ -79,8 +82,8 @@ private:
 
 TaxRates ratesOfStation()
 {
-    const bool byCategory = dm->tbkrcsstat->FieldByName(QStringLiteral("TAX_TYPE")).AsString()
-                            == QLatin1String("L");
+    const bool byCategory
+        = dm->tbkrcsstat->FieldByName(QStringLiteral("TAX_TYPE")).AsString() == QLatin1String("L");
     return TaxRates(*dm->tbKRCSTAXS, byCategory);
 }
 
@@ -120,10 +123,9 @@ void addLineTax(TaxRates& rates, int i, const QString& code)
 
 void setBalance(TtbTable& head, bool roundTax)
 {
-    const SaleBalance b = saleBalance(value(head, QStringLiteral("HD_TXBL")),
-                                      value(head, QStringLiteral("HD_NONTXBL")),
-                                      value(head, QStringLiteral("HD_TAX")),
-                                      value(head, QStringLiteral("HD_TEND")), roundTax);
+    const SaleBalance b = saleBalance(
+        value(head, QStringLiteral("HD_TXBL")), value(head, QStringLiteral("HD_NONTXBL")),
+        value(head, QStringLiteral("HD_TAX")), value(head, QStringLiteral("HD_TEND")), roundTax);
     head.FieldByName(QStringLiteral("HD_TOTAL")).setAsFloat(b.total);
     head.FieldByName(QStringLiteral("HD_BAL")).setAsFloat(b.balance);
 }

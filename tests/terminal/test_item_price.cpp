@@ -29,9 +29,12 @@ TEST(SalePriceLevel, CashSalesUseLevelOneAndBadLevelsFallBackToOne)
         int level;
         int expected;
     } cases[] = {
-        {"no customer", "", 7, 1},     {"cash sale", "CASH", 7, 1},
-        {"customer level 3", "C3", 3, 3}, {"customer level 10", "C10", 10, 10},
-        {"level 0", "C0", 0, 1},        {"negative level", "CN", -2, 1},
+        {"no customer", "", 7, 1},
+        {"cash sale", "CASH", 7, 1},
+        {"customer level 3", "C3", 3, 3},
+        {"customer level 10", "C10", 10, 10},
+        {"level 0", "C0", 0, 1},
+        {"negative level", "CN", -2, 1},
         {"level beyond the fields", "C11", 11, 1},
     };
     for (const auto& c : cases) {
@@ -127,8 +130,10 @@ TEST(QuantityBreak, TakesTheFirstLimitCoveringTheQuantity)
         double quantity;
         std::optional<int> expected;
     } cases[] = {
-        {"12 takes break 2", 12, 2}, {"60 takes none", 60, std::nullopt},
-        {"10 is within break 1", 10, 1}, {"50 is within break 2", 50, 2},
+        {"12 takes break 2", 12, 2},
+        {"60 takes none", 60, std::nullopt},
+        {"10 is within break 1", 10, 1},
+        {"50 is within break 2", 50, 2},
         {"a return of 12 takes break 2 too", -12, 2},
     };
     for (const auto& c : cases) {
@@ -174,14 +179,17 @@ QVariantMap onSale(QVariantMap item, double salePrice, int fromDays, int toDays)
 
 QVariantMap breaks(int multiplierRow = 7)
 {
-    return {{"PRICE_HOW", "Q"},   {"PRICE_QUAN1", 10},        {"PRICE_QUAN2", 50},
-            {"PRICE_LVLS1", 2.00}, {"PRICE_LVLS2", 1.80},      {"PRICE_MUL", multiplierRow}};
+    return {{"PRICE_HOW", "Q"},    {"PRICE_QUAN1", 10},   {"PRICE_QUAN2", 50},
+            {"PRICE_LVLS1", 2.00}, {"PRICE_LVLS2", 1.80}, {"PRICE_MUL", multiplierRow}};
 }
 
 QVariantMap packages()
 {
-    return {{"PRICE_HOW", "P"},   {"PRICE_QUAN1", 6},   {"PRICE_LVLS1", 5.00},
-            {"PRICE_QUAN2", 12}, {"PRICE_LVLS2", 9.00}};
+    return {{"PRICE_HOW", "P"},
+            {"PRICE_QUAN1", 6},
+            {"PRICE_LVLS1", 5.00},
+            {"PRICE_QUAN2", 12},
+            {"PRICE_LVLS2", 9.00}};
 }
 
 const char* const missingMultiplier
@@ -197,16 +205,23 @@ const PriceCase priceCases[] = {
     {"SalePriceInItsWindow", onSale(fixed(1.50), 1.00, -1, 1), "", "1", 1, {}, 1.00, 1},
     {"SalePriceAboveLevelIgnored", onSale(fixed(1.50), 2.00, -1, 1), "", "1", 1, {}, 1.50, 1},
     {"SalePriceOutsideItsDates", onSale(fixed(1.50), 1.00, -9, -1), "", "1", 1, {}, 1.50, 1},
-    {"SalePriceUndercutsCustomerLevel", onSale(fixed(1.50), 1.00, 0, 0), "C3", "1", 1, {}, 1.00,
-     3},
+    {"SalePriceUndercutsCustomerLevel", onSale(fixed(1.50), 1.00, 0, 0), "C3", "1", 1, {}, 1.00, 3},
     {"EntPriZeroAsksForAZeroPrice", fixed(0, 0), "", "0", 1, QString("2.35"), 2.35, 1},
     {"EntPriZeroKeypadCancelled", fixed(0, 0), "", "0", 1, QString(), 0, 1},
-    {"EntPriZeroTypedThenSalePrice", onSale(fixed(0, 0), 1.00, -1, 1), "", "0", 1,
-     QString("2.00"), 1.00, 1},
+    {"EntPriZeroTypedThenSalePrice", onSale(fixed(0, 0), 1.00, -1, 1), "", "0", 1, QString("2.00"),
+     1.00, 1},
     {"EntPriZeroPricedItemNotAsked", fixed(1.50), "", "0", 1, {}, 1.50, 1},
     {"OtherEntPriSellsAtZero", fixed(0, 0), "", "1", 1, {}, 0, 1},
     {"PackagePanelClosedTakesFirstPackage", packages(), "", "1", 2, {}, 5.00, 1, 12, 10.00},
-    {"PackageIgnoresSalePrice", onSale(packages(), 1.00, -1, 1), "", "1", 2, {}, 5.00, 1, 12,
+    {"PackageIgnoresSalePrice",
+     onSale(packages(), 1.00, -1, 1),
+     "",
+     "1",
+     2,
+     {},
+     5.00,
+     1,
+     12,
      10.00},
     {"BreakTwelveTakesBreakTwo", breaks(), "", "1", 12, {}, 1.80, 1},
     {"BreakFiveTakesBreakOne", breaks(), "", "1", 5, {}, 2.00, 1},
@@ -215,8 +230,14 @@ const PriceCase priceCases[] = {
     {"BreakReturnPricesAsTheSale", breaks(), "", "1", -12, {}, 1.80, 1},
     {"BreakWithSalePrice", onSale(breaks(), 1.00, -1, 1), "", "1", 12, {}, 1.00, 1},
     {"BreakMultiplierMissing", breaks(99), "", "1", 12, {}, 0, 1, 0, 0, missingMultiplier},
-    {"UnknownPriceHowSellsAtZero", {{"PRICE_HOW", "X"}, {"PRICE_LVLS1", 3.0}}, "", "1", 1, {},
-     0, 1},
+    {"UnknownPriceHowSellsAtZero",
+     {{"PRICE_HOW", "X"}, {"PRICE_LVLS1", 3.0}},
+     "",
+     "1",
+     1,
+     {},
+     0,
+     1},
     {"EmptyPriceHowSellsAtZero", {{"PRICE_LVLS1", 3.0}}, "", "1", 1, {}, 0, 1},
 };
 

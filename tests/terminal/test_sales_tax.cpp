@@ -30,9 +30,9 @@ TEST(TaxCode, TakesTwoCharactersPerCodeAndSkipsBlanks)
         const char* code;
         bool used;
     } cases[] = {
-        {"0601", 1, "06", true}, {"0601", 2, "01", true}, {"0601", 3, "", false},
-        {"  01", 1, "  ", false}, {"  01", 2, "01", true}, {"", 1, "", false},
-        {"0102030405", 5, "05", true}, {"06 ", 2, " ", false}, {"A ", 1, "A ", true},
+        {"0601", 1, "06", true},       {"0601", 2, "01", true}, {"0601", 3, "", false},
+        {"  01", 1, "  ", false},      {"  01", 2, "01", true}, {"", 1, "", false},
+        {"0102030405", 5, "05", true}, {"06 ", 2, " ", false},  {"A ", 1, "A ", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.auth) + " #" + std::to_string(c.i));
@@ -130,18 +130,46 @@ const TaxCase taxCases[] = {
     {"ExemptCustomer", "06", {six}, {{10.00}}, {}, "", "EXEMPT"},
     {"TaxableCustomer", "06", {six}, {{10.00}}, {0.60}, "", "TAXED"},
     {"CustomerNoLongerOnFileIsTaxed", "06", {six}, {{10.00}}, {0.60}, "", "GONE"},
-    {"TaxSumUnroundedRebuildTotal", "06", {six}, {{0.35}, {0.35}, {0.35}}, {0.063}, "", "", {},
+    {"TaxSumUnroundedRebuildTotal",
+     "06",
+     {six},
+     {{0.35}, {0.35}, {0.35}},
+     {0.063},
+     "",
+     "",
+     {},
      1.113},
-    {"CategoryRowOrDefault", "06",
+    {"CategoryRowOrDefault",
+     "06",
      {{"06", "BEV", 8}, {"06", "     ", 5}},
      {{10.00, "Y", "BEV"}, {10.00, "Y", "FOOD"}},
-     {1.30}, "L", "", {0.80, 0.50}},
-    {"CategoryMinimum", "06", {{"06", "     ", 5, 1.00}},
+     {1.30},
+     "L",
+     "",
+     {0.80, 0.50}},
+    {"CategoryMinimum",
+     "06",
+     {{"06", "     ", 5, 1.00}},
      {{1.00, "Y", "FOOD"}, {2.00, "Y", "FOOD"}, {-3.00, "Y", "FOOD"}},
-     {-0.05}, "L", "", {0, 0.10, -0.15}},
-    {"CategoryWithoutRowOrDefault", "0706", {{"07", "BEV", 8}, six},
-     {{10.00, "Y", "FOOD"}}, {0, 0.60}, "L", "", {0.60}},
-    {"LastCodeKeptInLineTax", "0601", {six, one}, {{10.00, "Y", "FOOD"}}, {0.60, 0.10}, "L", "",
+     {-0.05},
+     "L",
+     "",
+     {0, 0.10, -0.15}},
+    {"CategoryWithoutRowOrDefault",
+     "0706",
+     {{"07", "BEV", 8}, six},
+     {{10.00, "Y", "FOOD"}},
+     {0, 0.60},
+     "L",
+     "",
+     {0.60}},
+    {"LastCodeKeptInLineTax",
+     "0601",
+     {six, one},
+     {{10.00, "Y", "FOOD"}},
+     {0.60, 0.10},
+     "L",
+     "",
      {0.10}},
 };
 
@@ -163,16 +191,22 @@ protected:
         // A row no code names, to stand on, so a lookup that reads it is caught.
         fixture->addRow("KRCSTAXS", {{"CODE", "ZZ"}, {"CATEGORY", "     "}, {"RATE", 50}});
         for (const TaxRow& r : c.rows)
-            fixture->addRow("KRCSTAXS", {{"CODE", r.code}, {"CATEGORY", r.category},
-                                         {"RATE", r.rate}, {"MIN", r.min}, {"MAX", r.max}});
+            fixture->addRow("KRCSTAXS", {{"CODE", r.code},
+                                         {"CATEGORY", r.category},
+                                         {"RATE", r.rate},
+                                         {"MIN", r.min},
+                                         {"MAX", r.max}});
         double taxable = 0, nonTaxable = 0;
         for (const Line& l : c.lines) {
             (QLatin1String(l.txbl) == QLatin1String("Y") ? taxable : nonTaxable) += l.extension;
-            fixture->addRow("KRCSBODY", {{"BD_TRAN", 1}, {"BD_EXT", l.extension},
-                                         {"BD_TXBL", l.txbl}, {"BD_CAT", l.cat}});
+            fixture->addRow(
+                "KRCSBODY",
+                {{"BD_TRAN", 1}, {"BD_EXT", l.extension}, {"BD_TXBL", l.txbl}, {"BD_CAT", l.cat}});
         }
-        QVariantMap head{{"HD_TRAN", 1},       {"HD_TAX_AUTH", c.taxAuth},
-                         {"HD_TXBL", taxable}, {"HD_NONTXBL", nonTaxable}};
+        QVariantMap head{{"HD_TRAN", 1},
+                         {"HD_TAX_AUTH", c.taxAuth},
+                         {"HD_TXBL", taxable},
+                         {"HD_NONTXBL", nonTaxable}};
         if (method == Method::WholeSale) {
             // Left over from before a discount: the rebuild starts from 0.
             head.insert("HD_TAX", 7.0);
@@ -221,8 +255,8 @@ TEST_P(CalcTax, AddsEachCodesTaxToTheHeader)
         double sum = 0;
         for (int i = 1; i <= 5; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_NEAR(head.FieldByName("HD_TAXES" + QString::number(i)).AsFloat(),
-                        c.taxes[i - 1], 1e-9);
+            EXPECT_NEAR(head.FieldByName("HD_TAXES" + QString::number(i)).AsFloat(), c.taxes[i - 1],
+                        1e-9);
             sum += c.taxes[i - 1];
         }
         EXPECT_NEAR(head.FieldByName("HD_TAX").AsFloat(), sum, 1e-9);
