@@ -289,12 +289,9 @@ public:
     // -- end of sale section
 
     // ----- prices and tax (sale_price.cpp, sale_tax.cpp)
-    // The level the running sale prices at, 1 to 10; set by LookupItemPrice.
-    int PriceLevel = 1;
-    // Stands in for the sale section's CustomerCode until that section declares
-    // it; prices and tax read the customer only through saleCustomerCode().
-    QString PendingCustomerCode;
-    QString saleCustomerCode() const { return PendingCustomerCode; }
+    // The sale's customer as prices and tax read it (PriceLevel and
+    // CustomerCode are the sale section's).
+    QString saleCustomerCode() const { return CustomerCode; }
     // Puts KRARMAIN on the sale's customer; false for a sale without one or a
     // customer no longer on file, so no other customer's row is ever read.
     bool LocateSaleCustomer();

@@ -267,7 +267,7 @@ protected:
         // on another row, so a price that reads them unlocated is caught.
         ASSERT_TRUE(dm->tbKRARMAIN->FindKey({"OTHER"}));
         ASSERT_TRUE(dm->tbKRINMULT->FindKey({8}));
-        Form1->PendingCustomerCode = QString::fromLatin1(c.customer);
+        Form1->CustomerCode = QString::fromLatin1(c.customer);
         Form1->PriceLevel = 5;
         dm->tbkrcsbody->Append();
         dm->tbkrcsbody->FieldByName("BD_QUAN").setAsFloat(c.quantity);

@@ -220,7 +220,7 @@ protected:
         ASSERT_TRUE(dm->tbkrcshead->FindKey({1}));
         ASSERT_TRUE(dm->tbKRARMAIN->FindKey({"OTHER"}));
         ASSERT_TRUE(dm->tbKRCSTAXS->FindKey({"ZZ"}));
-        Form1->PendingCustomerCode = QString::fromLatin1(c.customer);
+        Form1->CustomerCode = QString::fromLatin1(c.customer);
     }
 
     void run(Method method)
