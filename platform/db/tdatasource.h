@@ -2,10 +2,10 @@
 // controls, detail tables of a master/detail link). Part of the table layer.
 #pragma once
 
+#include "platform/db/tbtable.h"
+
 #include <QObject>
 #include <QPointer>
-
-class TtbTable;
 
 class TDataSource : public QObject
 {
