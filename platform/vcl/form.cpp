@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 
 #include <cxxabi.h>
@@ -145,9 +147,13 @@ void TForm::Show()
 {
     if (m_position == poScreenCenter && !isVisible())
         centreOnScreen();
-    if (windowState() & Qt::WindowMaximized)
+    if (windowState() & Qt::WindowMaximized) {
+        // Without a window manager (a kiosk register) maximising does nothing,
+        // so the form takes the screen's size itself first.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
         showMaximized();
-    else
+    } else
         show();
     raise();
 }

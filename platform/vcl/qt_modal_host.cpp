@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tavro::vcl {
@@ -53,6 +54,9 @@ int QtModalHost::runForm(TForm& form)
     // The form's own loop, as the class library runs it: after each batch of
     // events the form is asked whether a modal result closes it. A nested modal
     // showing runs its own loop, so the check never happens inside it.
+    // Without a window manager nobody hands the keyboard back to the window
+    // that opened the dialog, so the host does it when the dialog closes.
+    const QPointer<QWidget> opener = QApplication::activeWindow();
     form.setWindowModality(Qt::ApplicationModal);
     form.show();
     form.raise();
@@ -67,6 +71,8 @@ int QtModalHost::runForm(TForm& form)
     }
     form.hide();
     form.setWindowModality(Qt::NonModal);
+    if (opener && opener != &form)
+        opener->activateWindow();
     return form.ModalResult();
 }
 
@@ -83,7 +89,10 @@ int QtModalHost::message(const MessageRequest& request)
     }
     if (results.isEmpty())
         results.append({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk});
+    const QPointer<QWidget> opener = QApplication::activeWindow();
     box.exec();
+    if (opener)
+        opener->activateWindow();
     for (const auto& [button, result] : results) {
         if (box.clickedButton() == button)
             return result;
