@@ -438,3 +438,22 @@ TEST_F(SaleEntryTest, TheCloseIsRefusedWhileASaleIsStarted)
                                          "the transaction and then close.")});
     Form1->SaleStarted = false;
 }
+
+TEST_F(SaleEntryTest, ARefusalAnsweredFromTheKeyboardIsShownOnce)
+{
+    // The operator closes each message with a key; the Enter that confirmed the
+    // entry must not validate the emptied box a second time.
+    fixture.host()
+        .expectForm(QStringLiteral("TwMessageOk"), [](TForm& f) { pressKey(&f, VK_SPACE); }, mrOk)
+        .withText(QStringLiteral("You have entered an invalid operator."));
+    enter(Form1->eOper, QStringLiteral("4321"));
+    fixture.host().verify();
+    EXPECT_EQ(messages(), QStringList{invalidOperator});
+    fixture.host().clearRecord();
+    enter(Form1->eOper, QStringLiteral("9999"));
+    fixture.host()
+        .expectForm(QStringLiteral("TwMessageOk"), [](TForm& f) { pressKey(&f, VK_SPACE); }, mrOk)
+        .withText(QStringLiteral("The station that you have entered is invalid."));
+    enter(Form1->eStat, QStringLiteral("9"));
+    EXPECT_EQ(messages().size(), 1);
+}
