@@ -138,6 +138,8 @@ void TForm1::eOperPropertiesButtonClick()
         return;
     QString value;
     ::TouchpadPrompt(QStringLiteral("Enter Operator Code"), false, QString(), value, true);
+    if (value.isEmpty()) // the keypad was cancelled
+        return;
     eOper->setText(value);
     ValidOperator(eOper->Text());
 }
@@ -186,6 +188,8 @@ void TForm1::eStatPropertiesButtonClick()
 {
     QString value;
     TouchpadPrompt(QStringLiteral("Enter the Station Code"), false, QString(), value);
+    if (value.isEmpty()) // the keypad was cancelled
+        return;
     eStat->setText(value);
     if (!ValidStation(eStat->Text())) {
         eStat->Clear();

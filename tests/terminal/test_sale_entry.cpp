@@ -457,3 +457,24 @@ TEST_F(SaleEntryTest, ARefusalAnsweredFromTheKeyboardIsShownOnce)
     enter(Form1->eStat, QStringLiteral("9"));
     EXPECT_EQ(messages().size(), 1);
 }
+
+TEST_F(SaleEntryTest, ACancelledKeypadLeavesTheOperatorAndStationBoxes)
+{
+    const auto cancel = [](TForm& f) { clickButton(f, QStringLiteral("bPadCancel")); };
+    fixture.host().expectForm(QStringLiteral("TwTouchpad"), cancel);
+    Form1->eOper->ButtonClick();
+    EXPECT_FALSE(Form1->OperatorValid);
+    enter(Form1->eOper, QStringLiteral("9999"));
+    fixture.host().expectForm(QStringLiteral("TwTouchpad"), cancel);
+    Form1->eStat->ButtonClick();
+    fixture.host().verify();
+    for (const ShownDialog& d : fixture.host().shown())
+        EXPECT_EQ(d.className, QStringLiteral("TwTouchpad")) << "no message after a cancel";
+    fixture.host().expectForm(QStringLiteral("TwTouchpad"), [](TForm& f) {
+        static_cast<TwTouchpad&>(f).eValue->setText(QStringLiteral("2"));
+        clickButton(f, QStringLiteral("bOK"));
+    });
+    Form1->eStat->ButtonClick();
+    EXPECT_EQ(Form1->eStat->Text(), QStringLiteral("2"));
+    EXPECT_EQ(Form1->ReceiptCopies, 3);
+}
