@@ -15,7 +15,11 @@
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/timer.h"
+#include "terminal/dosmove.h"
+#include "terminal/sale_devices.h"
 #include "terminal/sale_services.h"
+
+#include <algorithm>
 
 TForm1* Form1 = nullptr;
 
@@ -60,10 +64,12 @@ TButtonEdit* makeEntryBox(QWidget* parent, const QString& name, int left, int to
     return box;
 }
 
-TPanel* makePanel(QWidget* parent, const QString& name, TAlign align, int width, int height)
+TPanel* makePanel(QWidget* parent, const QString& name, TAlign align, int width, int height,
+                  int top = 0)
 {
     auto* panel = new TPanel(parent, name);
-    panel->resize(width, height);
+    // Aligned siblings stack by their tops, as the resource's Top values order them.
+    panel->setBounds(0, top, width, height);
     panel->setAlign(align);
     return panel;
 }
@@ -72,6 +78,7 @@ TPanel* makePanel(QWidget* parent, const QString& name, TAlign align, int width,
 
 TForm1::TForm1(QWidget* parent)
     : TForm(parent)
+    , Devices(std::make_unique<SaleDevices>())
 {
     setObjectName(QStringLiteral("Form1"));
     setCaption(QStringLiteral("Tillbrook"));
@@ -103,7 +110,7 @@ void TForm1::buildComponents()
     ProgressBar1->setBounds(424, 12, 130, 17);
     ProgressBar1->Hide();
 
-    pnlItem = makePanel(Panel5, QStringLiteral("pnlItem"), alTop, 565, 83);
+    pnlItem = makePanel(Panel5, QStringLiteral("pnlItem"), alTop, 565, 83, 41);
     lItemCode = makeLabel(pnlItem, QStringLiteral("lItemCode"), QStringLiteral("Item Code:"), 8, 8);
     eMain = makeEntryBox(pnlItem, QStringLiteral("eMain"), 8, 28, 345);
     lQuantity
@@ -111,7 +118,7 @@ void TForm1::buildComponents()
     eQuan = makeEntryBox(pnlItem, QStringLiteral("eQuan"), 368, 28, 121);
     eQuan->setText(QStringLiteral("1.00"));
 
-    Panel6 = makePanel(Panel5, QStringLiteral("Panel6"), alClient, 565, 644);
+    Panel6 = makePanel(Panel5, QStringLiteral("Panel6"), alClient, 565, 644, 124);
     Panel7 = makePanel(Panel6, QStringLiteral("Panel7"), alBottom, 565, 39);
     Panel7->setColor(clBlack);
     lTitle = new TLabel(Panel7, QStringLiteral("lTitle"), QStringLiteral("Balance:"));
@@ -119,7 +126,10 @@ void TForm1::buildComponents()
     for (TLabel* label : {lTitle, lBalance}) {
         label->setFont(vclFont(QStringLiteral("Arial"), 32));
         label->setFontColor(clLime);
+        label->setAutoSize(true); // fits the caption to the large font
     }
+    // The balance line is never lower than its font.
+    Panel7->setHeight(std::max(39, std::max(lTitle->height(), lBalance->height())));
     lTitle->setAlign(alLeft);
     lBalance->setAlignment(taRightJustify);
     lBalance->setAlign(alRight);
@@ -192,6 +202,7 @@ void TForm1::buildComponents()
     setTabOrder(eStat, eMain);
     setTabOrder(eMain, eQuan);
     Panel4Resize();
+    connectEntryHandlers();
 }
 
 std::array<TButton*, 12> TForm1::FunctionButtons() const
@@ -221,6 +232,7 @@ void TForm1::FormCreate()
         ShowDefaultPage();
     FollowOnItems = std::make_unique<TStringList>();
     ReadSettings();
+    applyDeviceSettings();
     TableAssigned = false;
 }
 

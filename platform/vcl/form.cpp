@@ -27,6 +27,9 @@
 
 namespace {
 
+quint64 g_keyCounter = 0;
+// The key being delivered; a modal form shown while it is delivered hands it
+// back when it closes, so the keys typed into the form do not count as it.
 quint64 g_keySerial = 0;
 
 bool takesText(const QWidget* w)
@@ -88,6 +91,11 @@ int TForm::ShowModal()
     if (m_position == poScreenCenter)
         centreOnScreen();
     int result = mrNone;
+    struct KeepKey
+    {
+        quint64 serial = g_keySerial;
+        ~KeepKey() { g_keySerial = serial; }
+    } keepKey;
     try {
         result = tavro::vcl::modalHost().runForm(*this);
     } catch (...) {
@@ -290,7 +298,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     QWidget* first = focusWidget() ? focusWidget() : this;
     if (target != first)
         return false;
-    ++g_keySerial;
+    g_keySerial = ++g_keyCounter;
     auto* key = static_cast<QKeyEvent*>(event);
     const TShiftState shift = tavro::vcl::shiftFromQt(key->modifiers());
     if (m_keyPreview) {
