@@ -321,10 +321,9 @@ public:
     void InvoiceQuestions();
     // The sale's nutrition totals, value k at [k - 1]; zeroed when a sale starts.
     std::array<double, 15> NutritionTotals{};
-    // Held here until the sections that set them declare them: the station's
-    // receipt copies (station validation), this sale's extra copies (tender), the
-    // sale's customer, price level and line and unit counts (starting a sale).
-    int ReceiptCopies = 1;
+    // Held here until the sections that set them declare them: this sale's extra
+    // copies (tender), the sale's customer, price level and line and unit counts
+    // (starting a sale).
     int ExtraCopies = 0;
     QString CustomerCode;
     int PriceLevel = 1;
