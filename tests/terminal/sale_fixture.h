@@ -15,6 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failures for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace saletest {
 
 class CountingSleeper : public tavro::os::Sleeper

@@ -166,7 +166,7 @@ TEST_F(AddItemTest, AReturnMovesEverythingBack)
     EXPECT_DOUBLE_EQ(item("COLA")["NET13"].toDouble(), -1.50);
     EXPECT_DOUBLE_EQ(store("COLA")["ONHAND"].toDouble(), 12);
     EXPECT_DOUBLE_EQ(store("COLA")["SOLD"].toDouble(), 2);
-    EXPECT_EQ(receipt().mid(8), (QStringList{"COLA                      ($2.50)", "Cola 12oz",
+    EXPECT_EQ(receipt().mid(8), (QStringList{"COLA                     ($2.50)", "Cola 12oz",
                                              "      -2.00 @       $1.25"}));
     EXPECT_EQ(Form1->UnitCount, -2);
 

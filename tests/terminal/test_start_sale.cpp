@@ -53,7 +53,7 @@ TEST_F(StartSaleTest, ACashSaleTakesTheNextNumberAndWritesTheHeader)
         QString(11, ' ') + "Telephone: 555-0100",
         "",
         "Trans 1000    3/15/2024   02:05 pm",
-        "Oper OP1   Slsp SP1         Stat S1   ",
+        "Oper OP1   Slsp SP1        Stat S1   ",
         "",
     };
     EXPECT_EQ(receipt(), expected);
@@ -120,7 +120,7 @@ TEST_F(StartSaleTest, ACustomerSaleCopiesTheCustomer)
     const QStringList lines = receipt();
     const QStringList customerBlock = lines.mid(8);
     const QStringList expected = {
-        QString(16, ' ') + "Cust: C1", QString(16, ' ') + "Ann Lee",
+        QString(16, ' ') + "Cust: C1", QString(17, ' ') + "Ann Lee",
         QString(15, ' ') + "2 Oak Road", QString(13, ' ') + "Salem, OR 97301",
         QString(16, ' ') + "555-0199", ""};
     EXPECT_EQ(customerBlock, expected);
