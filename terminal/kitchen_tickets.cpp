@@ -22,8 +22,7 @@ bool matchWildcard(const QString& text, const QString& pattern)
 }
 
 std::bitset<kitchenPrinterCount>
-kitchenTicketsFor(const QString& category,
-                  const std::array<QString, kitchenPrinterCount>& patterns)
+kitchenTicketsFor(const QString& category, const std::array<QString, kitchenPrinterCount>& patterns)
 {
     std::bitset<kitchenPrinterCount> tickets;
     for (int k = 0; k < kitchenPrinterCount; ++k)

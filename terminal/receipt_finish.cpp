@@ -26,8 +26,7 @@ QStringList nutritionLines(const NutritionValues& totals, const NutritionTexts& 
     return lines;
 }
 
-QStringList stationMessageLines(const QString& mess1, const QString& mess2,
-                                const QString& mess3)
+QStringList stationMessageLines(const QString& mess1, const QString& mess2, const QString& mess3)
 {
     return {QString(), CenterText(mess1, receiptWidth), CenterText(mess2, receiptWidth),
             CenterText(mess3, receiptWidth)};

@@ -22,8 +22,7 @@ QStringList nutritionLines(const NutritionValues& totals, const NutritionTexts& 
 
 // An empty line, then the three station messages centred in 40 columns, also
 // when empty.
-QStringList stationMessageLines(const QString& mess1, const QString& mess2,
-                                const QString& mess3);
+QStringList stationMessageLines(const QString& mess1, const QString& mess2, const QString& mess3);
 
 // INFO_FLD1 and INFO_FLD2 always, then those of INFO_FLD1S1..15 that are not empty.
 QStringList customerNoteLines(const QString& fld1, const QString& fld2,

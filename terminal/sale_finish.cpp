@@ -46,8 +46,8 @@ void addNutrition(TForm1& form)
             continue;
         const double quantity = body.FieldByName(QStringLiteral("BD_QUAN")).AsFloat();
         for (int k = 0; k < nutritionValueCount; ++k)
-            form.NutritionTotals[k] +=
-                detl.FieldByName(QStringLiteral("DETL_INFO%1").arg(k + 1)).AsFloat() * quantity;
+            form.NutritionTotals[k]
+                += detl.FieldByName(QStringLiteral("DETL_INFO%1").arg(k + 1)).AsFloat() * quantity;
     }
     if (!nutr.Active()) {
         nutr.Open();
@@ -127,8 +127,9 @@ void TForm1::FinishSale(bool DoPrint, bool ForcePrint)
         addLines(*this, feedLines(EndLines));
 
         if (SaveReceipts)
-            tavro::rtl::saveLines(RichEdit1->Lines()->toStringList(),
-                                  receiptFileName(head.FieldByName(QStringLiteral("HD_TRAN")).AsFloat()));
+            tavro::rtl::saveLines(
+                RichEdit1->Lines()->toStringList(),
+                receiptFileName(head.FieldByName(QStringLiteral("HD_TRAN")).AsFloat()));
 
         if (DoPrint) {
             if (head.FieldByName(QStringLiteral("HD_TEND")).AsFloat() != 0) {
@@ -155,7 +156,8 @@ void TForm1::FinishSale(bool DoPrint, bool ForcePrint)
             }
         }
 
-        if ((FameExport || GemCorExport) && field(head, QStringLiteral("HD_TYPE")) == QLatin1String("I")) {
+        if ((FameExport || GemCorExport)
+            && field(head, QStringLiteral("HD_TYPE")) == QLatin1String("I")) {
             if (field(head, QStringLiteral("HD_SLSP")) != QLatin1String("NONE")) {
                 InvoiceQuestions();
             } else {

@@ -47,10 +47,11 @@ void TForm1::KitchenTickets()
         if (body.FieldByName(QStringLiteral("BD_IPR")).AsString() == yes
             || body.FieldByName(QStringLiteral("BD_TYPE")).AsString() != QLatin1String("I"))
             continue;
-        const auto match =
-            kitchenTicketsFor(body.FieldByName(QStringLiteral("BD_CAT")).AsString(), patterns);
-        const QString line = kitchenItemLine(body.FieldByName(QStringLiteral("BD_QUAN")).AsFloat(),
-                                             body.FieldByName(QStringLiteral("BD_DESC")).AsString());
+        const auto match
+            = kitchenTicketsFor(body.FieldByName(QStringLiteral("BD_CAT")).AsString(), patterns);
+        const QString line
+            = kitchenItemLine(body.FieldByName(QStringLiteral("BD_QUAN")).AsFloat(),
+                              body.FieldByName(QStringLiteral("BD_DESC")).AsString());
         for (int k = 0; k < kitchenPrinterCount; ++k) {
             if (match[k])
                 tickets[k] << line;

@@ -60,9 +60,10 @@ TEST(NutritionLines, ListOnlyTheValuesWithATotal)
     names[4] = "Refund";
     units[0] = "kcal";
     units[2] = "g";
-    EXPECT_EQ(nutritionLines(totals, names, units),
-              QStringList({"", "            Calories 520.00 kcal ", "                 Fat 12.35 g    ",
-                           "              Refund -1.00      "}));
+    EXPECT_EQ(
+        nutritionLines(totals, names, units),
+        QStringList({"", "            Calories 520.00 kcal ", "                 Fat 12.35 g    ",
+                     "              Refund -1.00      "}));
     EXPECT_EQ(nutritionLines(NutritionValues{}, names, units), QStringList({""}));
 }
 
@@ -117,8 +118,8 @@ public:
         QVariantMap stat{{"CODE", "S1"}, {"MESS1", "Thank you"}, {"PD_MESS", "Welcome"}};
         stat.insert(station);
         fx.addRow("KRCSSTAT", stat);
-        QVariantMap head{{"HD_TRAN", 1234.0}, {"HD_TYPE", "I"}, {"HD_CODE", "CASH"},
-                         {"HD_STAT", "S1"}, {"HD_TEND", 10.0}, {"HD_SLSP", "NONE"}};
+        QVariantMap head{{"HD_TRAN", 1234.0}, {"HD_TYPE", "I"},  {"HD_CODE", "CASH"},
+                         {"HD_STAT", "S1"},   {"HD_TEND", 10.0}, {"HD_SLSP", "NONE"}};
         head.insert(header);
         fx.addRow("KRCSHEAD", head);
         fx.startTerminal();
@@ -234,8 +235,7 @@ TEST(FinishSale, AskPrintReceiptAndTheStationDecideUnlessPrintingIsForced)
                 .expectForm("TwMessageYesNo", c.answer)
                 .withCaption("Print Receipt")
                 .withText("Would you like to print a receipt?");
-        screen.start({{"Printing/AskPrintReceipt", c.ask}},
-                     {{"PRINT", c.stationPrint}});
+        screen.start({{"Printing/AskPrintReceipt", c.ask}}, {{"PRINT", c.stationPrint}});
         Form1->FinishSale(true, c.force);
         screen.fx.host().verify();
         EXPECT_EQ(screen.receiptJobs().size(), c.jobs);
@@ -355,8 +355,11 @@ TEST_F(FinishSaleTest, CustomerNotesFollowTheStationMessagesButNotForCash)
 
 TEST_F(FinishSaleTest, NutritionTotalsAddUpTheItemLinesTimesTheirQuantity)
 {
-    fx.addRow("KRINNUTR", {{"Code1", "Calories"}, {"UOM1", "kcal"}, {"Code2", "Fat"},
-                           {"UOM2", "g"}, {"Code3", "Salt"}});
+    fx.addRow("KRINNUTR", {{"Code1", "Calories"},
+                           {"UOM1", "kcal"},
+                           {"Code2", "Fat"},
+                           {"UOM2", "g"},
+                           {"Code3", "Salt"}});
     fx.addRow("KRINDETL", {{"DETL_CODE", "COLA"}, {"DETL_INFO1", 140.0}, {"DETL_INFO2", 0.5}});
     fx.addRow("KRINDETL", {{"DETL_CODE", "CHIPS"}, {"DETL_INFO1", 160.0}});
     const QVariantMap line{{"BD_TRAN", 1234.0}, {"BD_TYPE", "I"}};
@@ -374,8 +377,8 @@ TEST_F(FinishSaleTest, NutritionTotalsAddUpTheItemLinesTimesTheirQuantity)
     ASSERT_EQ(screen.receiptJobs().size(), 1);
     QStringList expected = closedReceipt();
     expected = expected.mid(0, 1)
-               + QStringList({"", "            Calories 120.00 kcal ",
-                              "                 Fat 1.00 g    "})
+               + QStringList(
+                   {"", "            Calories 120.00 kcal ", "                 Fat 1.00 g    "})
                + expected.mid(1);
     EXPECT_EQ(QString::fromLatin1(screen.receiptJobs()[0]), QString::fromLatin1(job(expected)));
 }

@@ -73,18 +73,29 @@ protected:
     void addLine(const QString& type, const QString& category, const QString& desc,
                  const QString& sent = {})
     {
-        fx.addRow("KRCSBODY", {{"BD_TRAN", 42.0}, {"BD_TYPE", type}, {"BD_CAT", category},
-                               {"BD_DESC", desc}, {"BD_QUAN", 1.0}, {"BD_IPR", sent}});
+        fx.addRow("KRCSBODY", {{"BD_TRAN", 42.0},
+                               {"BD_TYPE", type},
+                               {"BD_CAT", category},
+                               {"BD_DESC", desc},
+                               {"BD_QUAN", 1.0},
+                               {"BD_IPR", sent}});
     }
 
     void start(const QString& printer3 = "Pasta")
     {
         fx.writeIni("[Hardware]\nPrinter=Receipt\nPrinter1=Pizza\nPrinter2=\nPrinter3=" + printer3
                     + "\n[Options]\nNumberofEndLines=1\n");
-        fx.addRow("KRCSSTAT", {{"CODE", "S1"}, {"IPR", "Y"}, {"IPR_CAT1", "PI?"},
-                               {"IPR_CAT2", "D"}, {"IPR_CAT3", "PA?"}});
-        fx.addRow("KRCSHEAD", {{"HD_TRAN", 42.0}, {"HD_TYPE", "I"}, {"HD_CODE", "CASH"},
-                               {"HD_OPER", "OP1"}, {"HD_STAT", "S1"}, {"HD_SLSP", "NONE"},
+        fx.addRow("KRCSSTAT", {{"CODE", "S1"},
+                               {"IPR", "Y"},
+                               {"IPR_CAT1", "PI?"},
+                               {"IPR_CAT2", "D"},
+                               {"IPR_CAT3", "PA?"}});
+        fx.addRow("KRCSHEAD", {{"HD_TRAN", 42.0},
+                               {"HD_TYPE", "I"},
+                               {"HD_CODE", "CASH"},
+                               {"HD_OPER", "OP1"},
+                               {"HD_STAT", "S1"},
+                               {"HD_SLSP", "NONE"},
                                {"HD_STIME", QTime(12, 30)}});
         fx.startTerminal();
         ASSERT_TRUE(dm->tbkrcsstat->FindKey({"S1"}));
@@ -142,8 +153,8 @@ TEST_F(KitchenTicketsTest, EachUnsentItemGoesToTheTicketsItsCategoryMatches)
     EXPECT_EQ(fx.spooler().jobs()[0].data, ticket({"Pizza"}));
     EXPECT_EQ(fx.spooler().jobs()[1].data, ticket({"Penne"}));
     EXPECT_EQ(fx.spooler().jobs()[0].documentName, "TavroPOS Receipt");
-    EXPECT_EQ(lineFlags(), QStringList({"Pizza:Y", "No onions:", "Penne:Y", "Old pizza:Y",
-                                        "Cola:Y", "Bread:Y", "Department:"}));
+    EXPECT_EQ(lineFlags(), QStringList({"Pizza:Y", "No onions:", "Penne:Y", "Old pizza:Y", "Cola:Y",
+                                        "Bread:Y", "Department:"}));
     EXPECT_TRUE(fx.host().transcript().isEmpty());
 }
 
