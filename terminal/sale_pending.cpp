@@ -84,15 +84,9 @@ void TForm1::RecalcTotals()
 
 // ===== finishing a sale, receipt, kitchen tickets
 
-void TForm1::PrintReceipt(bool)
-{
-}
-
-void TForm1::AddNotesFile(const QString&)
-{
-}
-
-void TForm1::KitchenTickets()
+// The invoice questions are built with their form; until then a student sale
+// is finished without them.
+void TForm1::InvoiceQuestions()
 {
 }
 

@@ -373,6 +373,10 @@ public:
     void PrintReceipt(bool Force);
     void AddNotesFile(const QString& FileName);
     void KitchenTickets();
+    // The invoice questions of a closed student sale (the header's current row):
+    // the invoice-questions form is shown when the sale has questions, otherwise
+    // HD_DINE_IN is set to "Y". Built with that form; does nothing until then.
+    void InvoiceQuestions();
     // -- end of finish section
 
     // ----- page runtime and comment lines (sale_pages.cpp, sale_comments.cpp)
