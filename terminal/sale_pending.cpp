@@ -113,17 +113,9 @@ void TForm1::AddNextFollowOnItem()
 
 // ===== prices and tax
 
-double TForm1::LookupItemPrice()
+int TForm1::PackageChoicePanel()
 {
-    return 0;
-}
-
-void TForm1::CalcLineTax()
-{
-}
-
-void TForm1::CalcSaleTax()
-{
+    return 1;
 }
 
 // ===== end of prices and tax

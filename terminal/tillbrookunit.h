@@ -344,9 +344,18 @@ public:
     // -- end of sale section
 
     // ----- prices and tax (sale_price.cpp, sale_tax.cpp)
+    // The sale's customer as prices and tax read it (PriceLevel and
+    // CustomerCode are the sale section's).
+    QString saleCustomerCode() const { return CustomerCode; }
+    // Puts KRARMAIN on the sale's customer; false for a sale without one or a
+    // customer no longer on file, so no other customer's row is ever read.
+    bool LocateSaleCustomer();
     double LookupItemPrice();
     void CalcLineTax();
     void CalcSaleTax();
+    // The package level picked on a touch panel, 1 to 10. The choice panels are
+    // built later; until then this returns 1, as a panel closed without a pick.
+    int PackageChoicePanel();
     // -- end of price section
 
     // ----- tenders and customer totals (sale_tender.cpp, sale_recalc.cpp)
