@@ -126,20 +126,9 @@ int TForm1::PackageChoicePanel()
 
 // ===== finishing a sale, receipt, kitchen tickets
 
-// TEMPORARY: declared but defined nowhere yet; the finish section takes it over.
-void TForm1::FinishSale(bool, bool)
-{
-}
-
-void TForm1::PrintReceipt(bool)
-{
-}
-
-void TForm1::AddNotesFile(const QString&)
-{
-}
-
-void TForm1::KitchenTickets()
+// The invoice questions are built with their form; until then a student sale
+// is finished without them.
+void TForm1::InvoiceQuestions()
 {
 }
 
