@@ -194,6 +194,7 @@ void TForm1::RecalcTotals()
         eMain->SetFocus();
         return;
     }
+    // Not ShowTotals: it rebuilds the balance without the change rule above.
+    lTitle->setCaption(QStringLiteral("Balance"));
     lBalance->setCaption(Format(QStringLiteral("%11.2m"), Round2(h("HD_BAL"))));
-    ShowTotals();
 }

@@ -380,16 +380,8 @@ public:
     // the invoice-questions form is shown when the sale has questions, otherwise
     // HD_DINE_IN is set to "Y". Built with that form; does nothing until then.
     void InvoiceQuestions();
-    // The sale's nutrition totals, value k at [k - 1]; zeroed when a sale starts.
-    std::array<double, 15> NutritionTotals{};
-    // Held here until the sections that set them declare them: this sale's extra
-    // copies (tender), the sale's customer, price level and line and unit counts
-    // (starting a sale).
-    int ExtraCopies = 0;
-    QString CustomerCode;
-    int PriceLevel = 1;
-    int LineCount = 0;
-    int UnitCount = 0;
+    // (NutritionTotals, ExtraCopies, CustomerCode, PriceLevel, LineCount and
+    // UnitCount are declared with the sale section.)
     // -- end of finish section
 
     // ----- work built later (defined empty in sale_pending.cpp)

@@ -302,13 +302,16 @@ TEST_F(TenderFlow, SecondTenderClosesWithChangeOutOfSlotOne)
     EXPECT_EQ(Form1->lBalance->FontColor(), clLime);
     EXPECT_EQ(Form1->lBalance->Caption(), "      $4.00");
     EXPECT_TRUE(Form1->Timer2->Enabled());
-    const QStringList lines = receipt();
+    // The receipt went to the printer whole; the screen's copy is cleared.
+    ASSERT_FALSE(f.spooler().jobs().isEmpty());
+    const QStringList lines = QString::fromLatin1(f.spooler().jobs().first().data).split("\r\n");
     const QStringList trailer{"Invoice # 1000",       "",
                               "Subtotal             $9.50", "Sales Tax            $0.50",
                               "Total               $10.00", "Tendered            $14.00",
                               "Change               $4.00"};
-    ASSERT_GE(lines.size(), trailer.size());
-    EXPECT_EQ(lines.mid(lines.size() - trailer.size()), trailer);
+    const qsizetype at = lines.indexOf(trailer.first());
+    ASSERT_GE(at, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(at, trailer.size()), trailer);
 }
 
 TEST_F(TenderFlow, ExactTenderStillClosesWithNoChange)
@@ -337,7 +340,8 @@ TEST_F(TenderFlow, ReturnTakesOnlyNegativeTenders)
     EXPECT_EQ(headText("HD_PRINTED"), ""); // a refunded return leaves it alone
     EXPECT_DOUBLE_EQ(head("HD_CHANGE"), 0);
     EXPECT_DOUBLE_EQ(shift("NUM_RETURNS"), 1);
-    EXPECT_TRUE(receipt().contains("Invoice#       1000"));
+    ASSERT_FALSE(f.spooler().jobs().isEmpty());
+    EXPECT_TRUE(f.spooler().jobs().first().data.contains("\r\nInvoice#       1000\r\n"));
 }
 
 struct RefusalCase
