@@ -68,18 +68,6 @@ int TForm1::PackageChoicePanel()
 
 // ===== tenders and customer totals
 
-void TForm1::Tender(const QString&, const QString&)
-{
-}
-
-void TForm1::PostZTotals()
-{
-}
-
-void TForm1::RecalcTotals()
-{
-}
-
 // ===== end of tenders and customer totals
 
 // ===== finishing a sale, receipt, kitchen tickets
