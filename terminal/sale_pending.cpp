@@ -5,36 +5,6 @@
 
 // ===== entry boxes, keys, operator and station, devices
 
-bool TForm1::ValidStation(const QString&)
-{
-    return false;
-}
-
-void TForm1::PrintLines(const QStringList&, const QString&)
-{
-}
-
-void TForm1::OpenCashDrawer()
-{
-}
-
-void TForm1::NoSale()
-{
-}
-
-void TForm1::PoleDisplay(const QString&, const QString&)
-{
-}
-
-void TForm1::ExitPoleDisplay()
-{
-}
-
-QByteArray TForm1::ControlCodes(const QString&)
-{
-    return {};
-}
-
 void TForm1::LoginStation()
 {
 }
@@ -97,11 +67,45 @@ void TForm1::CatalogLookup()
 
 // ===== starting a sale, adding items, totals
 
-void TForm1::AddItem(const QString&, const QString&, const QString&, const QString&, const QString&, double)
+// Entry points that later work fills in.
+
+QString TForm1::StudentLookup(const QString&)
+{
+    return {};
+}
+
+QString TForm1::StudentChoicePanel()
+{
+    return {};
+}
+
+bool TForm1::EnterSerials(const QString&, double)
+{
+    return false;
+}
+
+void TForm1::WeighLine(double)
 {
 }
 
-void TForm1::ShowTotals()
+bool TForm1::RandomWeightLabel(const QString&)
+{
+    return false;
+}
+
+void TForm1::QueueFollowOnItems(const QString&)
+{
+}
+
+void TForm1::CheckRecipes(const QString&, double)
+{
+}
+
+void TForm1::AskLineQuestions(double, double)
+{
+}
+
+void TForm1::AddNextFollowOnItem()
 {
 }
 
@@ -109,17 +113,9 @@ void TForm1::ShowTotals()
 
 // ===== prices and tax
 
-double TForm1::LookupItemPrice()
+int TForm1::PackageChoicePanel()
 {
-    return 0;
-}
-
-void TForm1::CalcLineTax()
-{
-}
-
-void TForm1::CalcSaleTax()
-{
+    return 1;
 }
 
 // ===== end of prices and tax

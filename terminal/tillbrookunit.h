@@ -218,6 +218,61 @@ public:
     QByteArray ControlCodes(const QString& List);
     void LoginStation();
     void LogoutStation();
+
+    // Enter moves to the next field (Active, [moEnter]).
+    class TDosMove* DosMove1 = nullptr;
+    // The one place the devices' settings live while they are driven; filled
+    // from the fields above after ReadSettings.
+    std::unique_ptr<class SaleDevices> Devices;
+    // NUM_COPIES of the station ValidStation accepted.
+    int ReceiptCopies = 1;
+    // The accepted operator, kept from ValidOperator so that level checks never
+    // depend on whichever KRCSOPER row another lookup left current.
+    QString OperatorCode;
+    QString OperatorSlsp;
+    int OperatorLevel = 0;
+    // SECURITY of the accepted operator; 0 while none is accepted.
+    int CurrentOperatorLevel() const;
+    // Drops the accepted operator: the box empty with password echo, focused.
+    void ClearOperator();
+
+    void eOperPropertiesValidate(QString& DisplayValue, QString& ErrorText, bool& Error);
+    void eOperPropertiesButtonClick();
+    void estatPropertiesValidate(QString& DisplayValue, QString& ErrorText, bool& Error);
+    void eStatPropertiesButtonClick();
+    void emainPropertiesValidate(QString& DisplayValue, QString& ErrorText, bool& Error);
+    void eMainPropertiesButtonClick();
+    void equanPropertiesValidate(QString& DisplayValue, QString& ErrorText, bool& Error);
+    void eQuanPropertiesButtonClick();
+    void estatEnter();
+    void emainEnter();
+    void equanEnter();
+    void bf1Click();
+    void bF3Click();
+    void bf4Click();
+    void bf5Click();
+    void bf6Click();
+    void bf7Click();
+    void bf8Click();
+    void bf9Click();
+    void bf10Click();
+    void bf11Click();
+    void bf12Click();
+    void fcShapeBtn1Click();
+    void fcShapeBtn2Click();
+    void Timer2Timer();
+    // The key map; acts only while the item box has the focus.
+    void FormKeyDown(int& Key, TShiftState Shift) override;
+
+private:
+    void connectEntryHandlers();
+    void runSaleCommand(const struct SaleKeyCommand& Command);
+    void tenderFromItemBox(const QString& Code);
+    void applyDeviceSettings();
+    void syncDevicesBefore();
+    void syncDevicesAfter();
+
+public:
     // -- end of entry section
 
     // ----- function codes and small functions (sale_functions.cpp)
@@ -236,16 +291,71 @@ public:
 
     // ----- starting a sale, adding items, totals (sale_start.cpp, sale_item.cpp,
     //       sale_totals.cpp)
+    //
+    // The sale's states and the functions that move it between them:
+    //
+    //          StartSale              Tender (paid in full)       FinishSale
+    //   idle ------------> items -------------------> tendering ----------> closed
+    //    ^  (AddItem starts  | ^  AddItem, ShowTotals      |                    |
+    //    |   one when idle)  +-+                           |                    |
+    //    +------------------------ FinishSale -------------+--------------------+
+    //        (a saved order or a deleted sale also ends through FinishSale)
+    //
+    // SaleStarted is True from a posted header (StartSale) until FinishSale.
     bool StartSale(const QString& Code);
     void AddItem(const QString& Code, const QString& Quantity, const QString& PriceText,
                  const QString& UsePrice, const QString& PrintLine, double ParentRef);
     void ShowTotals();
+
+    // Per-sale state.
+    std::array<double, 15> NutritionTotals{};
+    int LineCount = 0;
+    int UnitCount = 0;
+    int ExtraCopies = 0;
+    QString LastStudentCode;
+    QString CustomerCode;
+    int PriceLevel = 1;
+    // The alternating flag of the header recalculation; cleared by StartSale.
+    bool RecalcToggle = false;
+    // The serial numbers EnterSerials collected for the line being added.
+    QStringList EnteredSerials;
+
+    // Entry points of work built later: each does nothing (or answers "none")
+    // until that work fills it in (defined empty in sale_pending.cpp).
+    // The student of the sale; empty when none was chosen.
+    QString StudentLookup(const QString& Caption);
+    // The salesperson or student chosen on the choice panel; empty: none.
+    QString StudentChoicePanel();
+    // Collects Quantity serial numbers of Code into EnteredSerials; False: the
+    // item must not be sold.
+    bool EnterSerials(const QString& Code, double Quantity);
+    // The scale and tare rule on the line being added (Quantity as typed).
+    void WeighLine(double Quantity);
+    // A random-weight label: True when it sold the label's item itself.
+    bool RandomWeightLabel(const QString& Code);
+    // Queues the item's follow-on items into FollowOnItems.
+    void QueueFollowOnItems(const QString& Code);
+    // The item's follow-on page, recipe choice and category choice panels.
+    void CheckRecipes(const QString& Code, double LineRef);
+    // The line questions of the student food-service options for the line.
+    void AskLineQuestions(double Tran, double LineRef);
+    // Takes the last queued follow-on item off FollowOnItems and adds it.
+    void AddNextFollowOnItem();
     // -- end of sale section
 
     // ----- prices and tax (sale_price.cpp, sale_tax.cpp)
+    // The sale's customer as prices and tax read it (PriceLevel and
+    // CustomerCode are the sale section's).
+    QString saleCustomerCode() const { return CustomerCode; }
+    // Puts KRARMAIN on the sale's customer; false for a sale without one or a
+    // customer no longer on file, so no other customer's row is ever read.
+    bool LocateSaleCustomer();
     double LookupItemPrice();
     void CalcLineTax();
     void CalcSaleTax();
+    // The package level picked on a touch panel, 1 to 10. The choice panels are
+    // built later; until then this returns 1, as a panel closed without a pick.
+    int PackageChoicePanel();
     // -- end of price section
 
     // ----- tenders and customer totals (sale_tender.cpp, sale_recalc.cpp)
