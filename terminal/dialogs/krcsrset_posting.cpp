@@ -9,37 +9,15 @@
 #include "platform/rtl/numbers.h"
 #include "platform/vcl/date_edit.h"
 #include "platform/vcl/label.h"
+#include "terminal/period_totals.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 
 #include <cmath>
 
+using tavro::terminal::PeriodTotals;
+
 namespace {
-
-// The month slot of a date and slot 13, the year, move together.
-class PeriodTotals
-{
-public:
-    PeriodTotals(TtbTable& table, const QDate& date)
-        : m_table(table)
-        , m_month(date.isValid() ? date.month() : 0)
-    {
-        if (m_month < 1 || m_month > 12)
-            throw EConvertError(QStringLiteral("Period totals need a date; the date is empty"));
-    }
-
-    void add(const QString& family, double amount)
-    {
-        for (const int slot : {m_month, 13}) {
-            TField& field = m_table.FieldByName(family + QString::number(slot));
-            field.setAsFloat(field.AsFloat() + amount);
-        }
-    }
-
-private:
-    TtbTable& m_table;
-    int m_month;
-};
 
 QString text(TtbTable& table, const char* field)
 {

@@ -7,6 +7,7 @@
 #include "platform/vcl/date_edit.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
+#include "tests/support/store_fixture.h"
 #include "tests/support/terminal/terminal_fixture.h"
 
 #include <QDate>
@@ -613,6 +614,46 @@ TEST_F(ResetPostings, CopyRowBetweenEqualLayoutsCopiesEveryField)
 
     EXPECT_EQ(onlyRow("KRCSBHST"), onlyRow("KRCSBODY"));
     EXPECT_TRUE(form->DeferredMessages.isEmpty());
+}
+
+TEST(ResetCopyRow, AFieldThatCannotTakeTheValueIsToldAfterwardAndTheRestIsCopied)
+{
+    using tavro::db::FieldDef;
+    using tavro::db::FieldType;
+    const QList<tavro::db::TableDef> tables{
+        {"SRCROWS",
+         {FieldDef{"CODE", FieldType::String, 5}, FieldDef{"AMOUNT", FieldType::String, 10},
+          FieldDef{"NOTE", FieldType::String, 10}},
+         {}},
+        {"DSTROWS",
+         {FieldDef{"CODE", FieldType::String, 5}, FieldDef{"AMOUNT", FieldType::Float, 0},
+          FieldDef{"NOTE", FieldType::String, 10}},
+         {}},
+    };
+    StoreFixture store(tables);
+    TtbTable source;
+    source.setTableName("SRCROWS");
+    source.Open();
+    source.Append();
+    source.FieldByName("CODE").setAsString("A1");
+    source.FieldByName("AMOUNT").setAsString("lots");
+    source.FieldByName("NOTE").setAsString("kept");
+    source.Post();
+    TtbTable dest;
+    dest.setTableName("DSTROWS");
+    dest.Open();
+
+    TwKRCSRSET form;
+    form.CopyRow(source, dest);
+
+    dest.First();
+    ASSERT_FALSE(dest.Eof());
+    EXPECT_EQ(dest.FieldByName("CODE").AsString(), "A1");
+    EXPECT_EQ(dest.FieldByName("NOTE").AsString(), "kept");
+    EXPECT_DOUBLE_EQ(dest.FieldByName("AMOUNT").AsFloat(), 0);
+    ASSERT_EQ(form.DeferredMessages.size(), 1);
+    EXPECT_TRUE(form.DeferredMessages[0].contains("AMOUNT"));
+    EXPECT_TRUE(form.DeferredMessages[0].contains("lots"));
 }
 
 } // namespace
