@@ -116,8 +116,17 @@ void TForm1::ShowTotals()
     head->FieldByName(QStringLiteral("HD_CHANGE")).setAsFloat(settled.change);
     head->Post();
 
-    if (!lineTax)
+    if (!lineTax) {
         CalcSaleTax();
+        // The sale tax sets the balance from its new total; change is settled
+        // on that final total, not on the one before the tax.
+        const tavro::terminal::SaleBalance final
+            = tavro::terminal::settleBalance(num(head, "HD_TOTAL"), num(head, "HD_TEND"));
+        head->Edit();
+        head->FieldByName(QStringLiteral("HD_BAL")).setAsFloat(final.balance);
+        head->FieldByName(QStringLiteral("HD_CHANGE")).setAsFloat(final.change);
+        head->Post();
+    }
 
     lTitle->setFontColor(Qt::red);
     lBalance->setFontColor(Qt::red);

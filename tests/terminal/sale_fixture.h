@@ -72,7 +72,8 @@ protected:
         fixture.addRow("KRCSZFIL", {{"STN", "S1"}});
         fixture.addRow("KRINMAIN", {{"CODE", "COLA"}, {"DESC", "Cola 12oz"},
                                     {"PRICE_LVLS1", 1.25}, {"AVG_COST", 0.50},
-                                    {"TXBL", "N"}, {"ONHAND", 10.0}, {"TYPE", "I"}});
+                                    {"TXBL", "N"}, {"ONHAND", 10.0}, {"TYPE", "I"},
+                                    {"PRICE_HOW", "F"}});
         fixture.addRow("KRINSTOR", {{"CODE", "COLA"}, {"NUM", "     "}, {"ONHAND", 10.0}});
     }
     void TearDown() override

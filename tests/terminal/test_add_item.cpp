@@ -143,8 +143,10 @@ TEST_F(AddItemTest, TheFirstItemStartsTheSaleAndMovesEverything)
     EXPECT_EQ(Form1->llines->Caption(), "Lines: 1 Units: 2");
     EXPECT_EQ(Form1->eQuan->Text(), "1.00");
 
+    // Without a price text the item's own price is looked up.
     sell("1", "");
-    EXPECT_FALSE(line(1000, 10).isEmpty());
+    EXPECT_DOUBLE_EQ(line(1000, 10)["BD_PRICE"].toDouble(), 1.25);
+    EXPECT_DOUBLE_EQ(header(1000)["HD_TOTAL"].toDouble(), 3.75);
     EXPECT_EQ(header(1000)["HD_REF"], 10.0);
     EXPECT_EQ(rowCount("KRCSHEAD"), 1);
 }
@@ -375,7 +377,8 @@ TEST_F(AddItemTest, AHeaderHeldByAnotherTerminalIsWaitedOut)
     }, mrOk);
     sell("2");
     fixture.host().verify();
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    // The message box's event processing may already have seen it end.
+    ASSERT_TRUE(holder.state() == QProcess::NotRunning || holder.waitForFinished(10000));
 
     EXPECT_EQ(quietWaitsBeforeMessage, 5);
     EXPECT_EQ(sleeper.waits, (QList<int>{10, 10, 10, 10, 10}));
