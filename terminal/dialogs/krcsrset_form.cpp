@@ -60,7 +60,7 @@ TwKRCSRSET::~TwKRCSRSET() = default;
 void TwKRCSRSET::FormCreate()
 {
     ResetLog = std::make_unique<TStringList>();
-    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals,
-                           &CategoryTotals, &ClassTotals, &SalespersonTotals})
+    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals, &CategoryTotals,
+                           &ClassTotals, &SalespersonTotals})
         list->clear();
 }

@@ -97,7 +97,8 @@ void TwKRCSRSET::PostSaleTaxes()
                             + stationCode());
         AddToTotals(TaxTotals, code, QString(), tax, 0);
         if (!locate(taxes, QStringLiteral("CODE"), {code})) {
-            deferOnce(DeferredMessages, QStringLiteral("Tax code %1 is not on file: its tax was not added to "
+            deferOnce(DeferredMessages,
+                      QStringLiteral("Tax code %1 is not on file: its tax was not added to "
                                      "the tax code's totals.")
                           .arg(code));
             continue;
@@ -136,8 +137,8 @@ void TwKRCSRSET::PostLineCommission()
 
     lStatus->setCaption(QStringLiteral("Updating Salesperson File - ") + stationCode());
     // Taxes fill an empty sale date first, but a paid-out posts no taxes.
-    const QDate saleDate = field(head, "HD_DATE").IsNull() ? eDate->Date()
-                                                            : field(head, "HD_DATE").AsDate();
+    const QDate saleDate
+        = field(head, "HD_DATE").IsNull() ? eDate->Date() : field(head, "HD_DATE").AsDate();
     const QString missing
         = QStringLiteral("Salesperson %1 is not on file: commissions were not posted.");
     if (!locate(people, QStringLiteral("CODE"), {first})) {
@@ -150,8 +151,8 @@ void TwKRCSRSET::PostLineCommission()
         PeriodTotals totals(people, saleDate);
         const QString k = QString::number(rateClass);
         const double rate = people.FieldByName(QStringLiteral("COMM") + k).AsFloat();
-        const bool onGross = people.FieldByName(QStringLiteral("GN") + k).AsString()
-                             == QLatin1String("G");
+        const bool onGross
+            = people.FieldByName(QStringLiteral("GN") + k).AsString() == QLatin1String("G");
         totals.add(QStringLiteral("COMM_SALES"), sales);
         totals.add(QStringLiteral("COMM_NET"), sales - cost);
         totals.add(QStringLiteral("COMM_COGS"), cost);
@@ -313,10 +314,10 @@ void TwKRCSRSET::PostCustomerInvoice()
     lStatus->setCaption(QStringLiteral("Making invoice for customer code: ") + customer);
     QString description = text(head, "HD_DESC");
     if (isBlank(description)) {
-        description = amount > 0 ? QStringLiteral("Invoice ") + FloatToStr(number(head, "HD_INVNUM"))
-                                       + QStringLiteral("Tran ")
-                                       + FloatToStr(number(line, "BD_TRAN"))
-                                 : QStringLiteral("Credit");
+        description = amount > 0
+                          ? QStringLiteral("Invoice ") + FloatToStr(number(head, "HD_INVNUM"))
+                                + QStringLiteral("Tran ") + FloatToStr(number(line, "BD_TRAN"))
+                          : QStringLiteral("Credit");
     }
     const QString orderNumber = text(head, "HD_ORDNUM");
     if (Form1->OrderDesc && !isBlank(orderNumber))

@@ -47,8 +47,8 @@ protected:
 
     void addSale(double tran, const QVariantMap& fields)
     {
-        QVariantMap row{{"HD_TRAN", tran}, {"HD_STAT", "ST1"}, {"HD_TYPE", "I"},
-                        {"HD_DATE", march14}};
+        QVariantMap row{
+            {"HD_TRAN", tran}, {"HD_STAT", "ST1"}, {"HD_TYPE", "I"}, {"HD_DATE", march14}};
         row.insert(fields);
         fixture.addRow("KRCSHEAD", row);
     }
@@ -117,8 +117,12 @@ TEST_F(ResetPostings, TaxesPostByTheSaleMonthAndTheYearSlotAndSkipABlankCode)
 {
     fixture.addRow("KRCSTAXS", {{"CODE", "ST"}, {"GL_ACCT", 2100}, {"GL_DEPT", "10"}});
     fixture.addRow("KRCSTAXS", {{"CODE", "CI"}, {"GL_ACCT", 2200}, {"TAX3", 1.0}});
-    addSale(1, {{"HD_TAX_AUTH", "ST  CI"}, {"HD_TAXES1", 0.7}, {"HD_TAXES2", 9.0},
-                {"HD_TAXES3", 0.2}, {"HD_TXBL", 10.0}, {"HD_NONTXBL", 5.0}});
+    addSale(1, {{"HD_TAX_AUTH", "ST  CI"},
+                {"HD_TAXES1", 0.7},
+                {"HD_TAXES2", 9.0},
+                {"HD_TAXES3", 0.2},
+                {"HD_TXBL", 10.0},
+                {"HD_NONTXBL", 5.0}});
     start();
     standOn(1);
     form->PostSaleTaxes();
@@ -148,11 +152,14 @@ TEST_F(ResetPostings, TaxesPostByTheSaleMonthAndTheYearSlotAndSkipABlankCode)
 
 TEST_F(ResetPostings, TaxesOfAReturnSubtract)
 {
-    fixture.addRow("KRCSTAXS",
-                   {{"CODE", "ST"}, {"TAX11", 3.0}, {"TAX13", 3.0}, {"TXBL11", 40.0},
-                    {"TXBL13", 40.0}});
-    addSale(2, {{"HD_TYPE", "R"}, {"HD_DATE", QDate(2026, 11, 2)}, {"HD_TAX_AUTH", "ST"},
-                {"HD_TAXES1", -0.7}, {"HD_TXBL", -10.0}});
+    fixture.addRow(
+        "KRCSTAXS",
+        {{"CODE", "ST"}, {"TAX11", 3.0}, {"TAX13", 3.0}, {"TXBL11", 40.0}, {"TXBL13", 40.0}});
+    addSale(2, {{"HD_TYPE", "R"},
+                {"HD_DATE", QDate(2026, 11, 2)},
+                {"HD_TAX_AUTH", "ST"},
+                {"HD_TAXES1", -0.7},
+                {"HD_TXBL", -10.0}});
     start();
     standOn(2);
     form->PostSaleTaxes();
@@ -179,8 +186,8 @@ TEST_F(ResetPostings, AnEmptySaleDateTakesThePostingDateAndItsMonth)
 TEST_F(ResetPostings, ATaxCodeOffFileReachesOnlyTheTaxTotalsAndIsTold)
 {
     fixture.addRow("KRCSTAXS", {{"CODE", "ZZ"}});
-    addSale(4, {{"HD_TAX_AUTH", "STZZ"}, {"HD_TAXES1", 0.5}, {"HD_TAXES2", 0.0},
-                {"HD_TXBL", 10.0}});
+    addSale(4,
+            {{"HD_TAX_AUTH", "STZZ"}, {"HD_TAXES1", 0.5}, {"HD_TAXES2", 0.0}, {"HD_TXBL", 10.0}});
     start();
     standOn(4);
     form->PostSaleTaxes();
@@ -201,8 +208,12 @@ TEST_F(ResetPostings, ASplitSaleGivesEachSalespersonHalfAtTheirOwnRate)
     fixture.addRow("KRCSSLSP", {{"CODE", "ANN"}, {"COMM1", 10.0}, {"GN1", "G"}});
     fixture.addRow("KRCSSLSP", {{"CODE", "BOB"}, {"COMM1", 10.0}, {"GN1", "N"}});
     addSale(5, {{"HD_SLSP", "ANN"}});
-    addLine(5, 5, {{"BD_SLSP", ""}, {"BD_SLSP2", "BOB"}, {"BD_COMM", 1}, {"BD_EXT", 100.0},
-                   {"BD_COST", 60.0}});
+    addLine(5, 5,
+            {{"BD_SLSP", ""},
+             {"BD_SLSP2", "BOB"},
+             {"BD_COMM", 1},
+             {"BD_EXT", 100.0},
+             {"BD_COST", 60.0}});
     start();
     standOn(5, 5);
     form->PostLineCommission();
@@ -281,8 +292,13 @@ TEST_F(ResetPostings, AnItemLineWritesOneHistoryRowWithItsUnitCost)
     double tran = 10;
     for (const auto& c : cases) {
         addSale(tran, {{"HD_TYPE", c.saleType}, {"HD_CODE", "CUST"}, {"HD_INVNUM", 900 + tran}});
-        addLine(tran, 5, {{"BD_ITEM", "COLA"}, {"BD_DESC", "Cola"}, {"BD_QUAN", c.quantity},
-                          {"BD_COST", 7.0}, {"BD_PRICE", 1.25}, {"BD_STORE", "S1"}});
+        addLine(tran, 5,
+                {{"BD_ITEM", "COLA"},
+                 {"BD_DESC", "Cola"},
+                 {"BD_QUAN", c.quantity},
+                 {"BD_COST", 7.0},
+                 {"BD_PRICE", 1.25},
+                 {"BD_STORE", "S1"}});
         ++tran;
     }
     start();
@@ -313,8 +329,9 @@ TEST_F(ResetPostings, ASerialisedLineWritesARowPerSerialOfThatLine)
     addLine(20, 5, {{"BD_ITEM", "TV"}, {"BD_ITEM_TYPE", "S"}, {"BD_QUAN", -2.0}});
     addLine(20, 10, {{"BD_ITEM", "TV"}, {"BD_ITEM_TYPE", "S"}, {"BD_QUAN", 1.0}});
     for (const auto& [line, number] : {std::pair{5.0, "A1"}, {10.0, "B1"}, {5.0, "A2"}})
-        fixture.addRow("KRCSSERL", {{"SERL_TRAN", 20.0}, {"SERL_CODE", "TV"},
-                                    {"SERL_LINE", line}, {"SERL_NUM", number}});
+        fixture.addRow(
+            "KRCSSERL",
+            {{"SERL_TRAN", 20.0}, {"SERL_CODE", "TV"}, {"SERL_LINE", line}, {"SERL_NUM", number}});
     start();
     standOn(20, 5);
     form->PostLineHistory();
@@ -334,8 +351,7 @@ TEST_F(ResetPostings, ASerialisedLineWritesARowPerSerialOfThatLine)
 TEST_F(ResetPostings, AnOrderOfAnotherProgramPostsWhatWasShipped)
 {
     addSale(30, {{"HD_MODULE", "SO"}});
-    addLine(30, 5, {{"BD_ITEM", "BOX"}, {"BD_QUAN", 10.0}, {"BD_SHIPPED", 4.0},
-                    {"BD_COST", 8.0}});
+    addLine(30, 5, {{"BD_ITEM", "BOX"}, {"BD_QUAN", 10.0}, {"BD_SHIPPED", 4.0}, {"BD_COST", 8.0}});
     addLine(30, 10, {{"BD_ITEM", "BAG"}, {"BD_QUAN", 3.0}, {"BD_SHIPPED", 0.0}});
     start();
     standOn(30, 5);
@@ -357,8 +373,9 @@ TEST_F(ResetPostings, SoldSerialsLeaveStockAndAreCopiedOnceForTheHeadOffice)
     addLine(40, 5, {{"BD_ITEM", "TV"}, {"BD_ITEM_TYPE", "S"}, {"BD_QUAN", 2.0}});
     addLine(40, 10, {{"BD_ITEM", "TV"}, {"BD_ITEM_TYPE", "S"}, {"BD_QUAN", 1.0}});
     for (const auto& [line, number] : {std::pair{5.0, "A1"}, {5.0, "A2"}, {10.0, "B1"}})
-        fixture.addRow("KRCSSERL", {{"SERL_TRAN", 40.0}, {"SERL_CODE", "TV"},
-                                    {"SERL_LINE", line}, {"SERL_NUM", number}});
+        fixture.addRow(
+            "KRCSSERL",
+            {{"SERL_TRAN", 40.0}, {"SERL_CODE", "TV"}, {"SERL_LINE", line}, {"SERL_NUM", number}});
     for (const char* number : {"A1", "A2", "B1", "C9"})
         fixture.addRow("KRINSERL", {{"CODE", "TV"}, {"NUMBER", number}, {"STORE", "S2"}});
     start();
@@ -384,8 +401,9 @@ TEST_F(ResetPostings, WithoutTheMergeSwitchSerialsAreNotCopied)
 {
     addSale(41, {});
     addLine(41, 5, {{"BD_ITEM", "TV"}, {"BD_ITEM_TYPE", "S"}, {"BD_QUAN", 1.0}});
-    fixture.addRow("KRCSSERL", {{"SERL_TRAN", 41.0}, {"SERL_CODE", "TV"}, {"SERL_LINE", 5.0},
-                                {"SERL_NUM", "A1"}});
+    fixture.addRow(
+        "KRCSSERL",
+        {{"SERL_TRAN", 41.0}, {"SERL_CODE", "TV"}, {"SERL_LINE", 5.0}, {"SERL_NUM", "A1"}});
     start();
     dm->tbkrmninfo->Edit();
     dm->tbkrmninfo->FieldByName("DEF_MERGE").setAsString("N");
@@ -400,12 +418,18 @@ TEST_F(ResetPostings, WithoutTheMergeSwitchSerialsAreNotCopied)
 
 TEST_F(ResetPostings, RecipeComponentsAreDeductedWithHistoryRows)
 {
-    fixture.addRow("KRINRECI", {{"CODE", "MEAL"}, {"TYPE", "X"}, {"ITEMS1", "BUN"},
-                                {"QUANTITY1", 0.5}, {"ITEMS2", "PATTY"}, {"QUANTITY2", 1.0},
-                                {"ITEMS3", "GONE"}, {"QUANTITY3", 1.0}, {"ITEMS25", "SAUCE"},
+    fixture.addRow("KRINRECI", {{"CODE", "MEAL"},
+                                {"TYPE", "X"},
+                                {"ITEMS1", "BUN"},
+                                {"QUANTITY1", 0.5},
+                                {"ITEMS2", "PATTY"},
+                                {"QUANTITY2", 1.0},
+                                {"ITEMS3", "GONE"},
+                                {"QUANTITY3", 1.0},
+                                {"ITEMS25", "SAUCE"},
                                 {"QUANTITY25", 1.0}});
-    fixture.addRow("KRINMAIN", {{"CODE", "BUN"}, {"DESC", "Bun"}, {"ONHAND", 10.0},
-                                {"AVG_COST", 0.2}});
+    fixture.addRow("KRINMAIN",
+                   {{"CODE", "BUN"}, {"DESC", "Bun"}, {"ONHAND", 10.0}, {"AVG_COST", 0.2}});
     fixture.addRow("KRINMAIN", {{"CODE", "PATTY"}, {"DESC", "Patty"}, {"ONHAND", 5.0}});
     fixture.addRow("KRINMAIN", {{"CODE", "SAUCE"}, {"ONHAND", 5.0}});
     fixture.addRow("KRINSTOR", {{"CODE", "BUN"}, {"NUM", "S1"}, {"ONHAND", 4.0}, {"SOLD", 1.0}});
@@ -446,8 +470,11 @@ protected:
     void SetUp() override
     {
         ResetPostings::SetUp();
-        fixture.addRow("KRARMAIN", {{"CODE", "ACME"}, {"TERMS", 30}, {"CUR_AR", 100.0},
-                                    {"OPEN_BAL", 50.0}, {"NUM_OPEN", 2.0}});
+        fixture.addRow("KRARMAIN", {{"CODE", "ACME"},
+                                    {"TERMS", 30},
+                                    {"CUR_AR", 100.0},
+                                    {"OPEN_BAL", 50.0},
+                                    {"NUM_OPEN", 2.0}});
     }
 
     void charge(double tran, double amount, const QVariantMap& head = {},
@@ -585,8 +612,12 @@ TEST_F(ResetPostings, ALongReceivableIsRecordedOnlyWithAnInvoiceNumber)
 
 TEST_F(ResetPostings, CopyRowIntoAShorterHistoryCopiesTheRestSilently)
 {
-    addSale(90, {{"HD_CODE", "ACME"}, {"HD_DESC", "Party"}, {"HD_TXBL", 12.5},
-                 {"HD_RDEP", 5.0}, {"HD_DINE_IN", "Y"}, {"HD_FUTR", "keep"}});
+    addSale(90, {{"HD_CODE", "ACME"},
+                 {"HD_DESC", "Party"},
+                 {"HD_TXBL", 12.5},
+                 {"HD_RDEP", 5.0},
+                 {"HD_DINE_IN", "Y"},
+                 {"HD_FUTR", "keep"}});
     start();
     standOn(90);
     form->CopyRow(*dm->tbkrcshead, *dm->tbKRCSHHST);
@@ -606,8 +637,13 @@ TEST_F(ResetPostings, CopyRowIntoAShorterHistoryCopiesTheRestSilently)
 TEST_F(ResetPostings, CopyRowBetweenEqualLayoutsCopiesEveryField)
 {
     addSale(91, {});
-    addLine(91, 15, {{"BD_ITEM", "COLA"}, {"BD_DATE", march14}, {"BD_QUAN", 2.0},
-                     {"BD_COMM", 3}, {"BD_UPDATE", "Y"}, {"BD_FUTURE", "abc"}});
+    addLine(91, 15,
+            {{"BD_ITEM", "COLA"},
+             {"BD_DATE", march14},
+             {"BD_QUAN", 2.0},
+             {"BD_COMM", 3},
+             {"BD_UPDATE", "Y"},
+             {"BD_FUTURE", "abc"}});
     start();
     standOn(91, 15);
     form->CopyRow(*dm->tbkrcsbody, *dm->tbKRCSBHST);
