@@ -4,22 +4,11 @@
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
+#include "terminal/function_codes.h"
 
 #include <algorithm>
 
 namespace tavro::terminal {
-
-bool matchWildcard(const QString& text, const QString& pattern)
-{
-    if (text.isEmpty() || pattern.isEmpty())
-        return false;
-    const qsizetype length = std::min(text.size(), pattern.size());
-    for (qsizetype i = 0; i < length; ++i) {
-        if (pattern.at(i) != QLatin1Char('?') && pattern.at(i) != text.at(i))
-            return false;
-    }
-    return true;
-}
 
 std::bitset<kitchenPrinterCount>
 kitchenTicketsFor(const QString& category, const std::array<QString, kitchenPrinterCount>& patterns)

@@ -14,11 +14,6 @@ namespace tavro::terminal {
 
 constexpr int kitchenPrinterCount = 5;
 
-// True when both texts are non-empty and, over the length of the shorter one,
-// every pattern character is '?' or equal (case counts) to the text's character.
-// So "PI?" matches "PIZ" and "P", and "P" matches every category starting with P.
-bool matchWildcard(const QString& text, const QString& pattern);
-
 // The kitchen printers (bit k for printer k + 1) whose category pattern matches
 // `category`; a null or empty pattern matches nothing.
 std::bitset<kitchenPrinterCount>

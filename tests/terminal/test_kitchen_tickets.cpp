@@ -1,6 +1,7 @@
 // Tests of the kitchen tickets: the category pattern match and the ticket text
 // as plain computations, and KitchenTickets as FinishSale runs it on the real
 // sale screen with a fresh store and the recording spooler.
+#include "terminal/function_codes.h"
 #include "terminal/kitchen_tickets.h"
 
 #include "platform/db/tbtable.h"

@@ -221,10 +221,15 @@ TEST_F(RunFunctionTest, ABlankPasswordIsNotAsked)
 TEST_F(RunFunctionTest, NotesRunWithAndWithoutAFileName)
 {
     start(0, 0);
-    // The notes function itself reports nothing here; neither may the dispatcher.
+    fixture.host().answerAlways(QStringLiteral("TwMessageOk"), mrOk);
+    // Both reach the notes function, which refuses while no sale runs.
     Form1->RunFunction(QStringLiteral("AN"));
     Form1->RunFunction(QStringLiteral("ANnotes.txt"));
-    EXPECT_TRUE(fixture.host().shown().isEmpty());
+    const QString refusal
+        = QStringLiteral("There is no sale started notes can not be added at this time.");
+    ASSERT_EQ(fixture.host().shown().size(), 2);
+    for (const ShownDialog& d : fixture.host().shown())
+        EXPECT_EQ(d.text, refusal);
 }
 
 TEST_F(RunFunctionTest, DineInCodeWithTextAsksAndRecordsTheAnswer)

@@ -232,6 +232,9 @@ TEST_F(SaleEntryTest, AStationNotLoggedInOffersTheLoginAndIsConfirmedAgain)
             .withCaption(QStringLiteral("Login"))
             .withText(QStringLiteral("The station that you have entered is not logged in.  "
                                      "Would you like to login a station now?"));
+        if (QLatin1String(button) == QLatin1String("bYes"))
+            fixture.host().expectForm(QStringLiteral("Tkrcslgin"),
+                                      [](TForm& f) { clickButton(f, QStringLiteral("bNo")); });
         enter(Form1->eStat, QStringLiteral("5"));
         fixture.host().verify();
         EXPECT_EQ(Form1->eStat->Text(), QString());
@@ -295,6 +298,7 @@ TEST_F(SaleEntryTest, TenderKeysClearTheItemBoxAndOtherModifiersDoNothing)
         {"Shift+F10", VK_F10, ssShift, false},
         {"Ctrl+F8", VK_F8, ssCtrl, false},
     };
+    int tenders = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Form1->eMain->setText(QStringLiteral("5.00"));
@@ -302,8 +306,10 @@ TEST_F(SaleEntryTest, TenderKeysClearTheItemBoxAndOtherModifiersDoNothing)
         pressKey(Form1->eMain, c.vk, TShiftState(c.shift));
         EXPECT_EQ(Form1->eMain->Text(), c.handled ? QString() : QStringLiteral("5.00"));
         EXPECT_TRUE(Form1->eMain->Focused());
+        tenders += c.handled;
+        // With no sale running, every tender key reaches Tender, which refuses.
+        EXPECT_EQ(messages().size(), tenders);
     }
-    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(SaleEntryTest, FunctionKeysInTheOperatorBoxDoNothing)
