@@ -67,11 +67,45 @@ void TForm1::CatalogLookup()
 
 // ===== starting a sale, adding items, totals
 
-void TForm1::AddItem(const QString&, const QString&, const QString&, const QString&, const QString&, double)
+// Entry points that later work fills in.
+
+QString TForm1::StudentLookup(const QString&)
+{
+    return {};
+}
+
+QString TForm1::StudentChoicePanel()
+{
+    return {};
+}
+
+bool TForm1::EnterSerials(const QString&, double)
+{
+    return false;
+}
+
+void TForm1::WeighLine(double)
 {
 }
 
-void TForm1::ShowTotals()
+bool TForm1::RandomWeightLabel(const QString&)
+{
+    return false;
+}
+
+void TForm1::QueueFollowOnItems(const QString&)
+{
+}
+
+void TForm1::CheckRecipes(const QString&, double)
+{
+}
+
+void TForm1::AskLineQuestions(double, double)
+{
+}
+
+void TForm1::AddNextFollowOnItem()
 {
 }
 

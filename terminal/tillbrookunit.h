@@ -291,10 +291,56 @@ public:
 
     // ----- starting a sale, adding items, totals (sale_start.cpp, sale_item.cpp,
     //       sale_totals.cpp)
+    //
+    // The sale's states and the functions that move it between them:
+    //
+    //          StartSale              Tender (paid in full)       FinishSale
+    //   idle ------------> items -------------------> tendering ----------> closed
+    //    ^  (AddItem starts  | ^  AddItem, ShowTotals      |                    |
+    //    |   one when idle)  +-+                           |                    |
+    //    +------------------------ FinishSale -------------+--------------------+
+    //        (a saved order or a deleted sale also ends through FinishSale)
+    //
+    // SaleStarted is True from a posted header (StartSale) until FinishSale.
     bool StartSale(const QString& Code);
     void AddItem(const QString& Code, const QString& Quantity, const QString& PriceText,
                  const QString& UsePrice, const QString& PrintLine, double ParentRef);
     void ShowTotals();
+
+    // Per-sale state.
+    std::array<double, 15> NutritionTotals{};
+    int LineCount = 0;
+    int UnitCount = 0;
+    int ExtraCopies = 0;
+    QString LastStudentCode;
+    QString CustomerCode;
+    int PriceLevel = 1;
+    // The alternating flag of the header recalculation; cleared by StartSale.
+    bool RecalcToggle = false;
+    // The serial numbers EnterSerials collected for the line being added.
+    QStringList EnteredSerials;
+
+    // Entry points of work built later: each does nothing (or answers "none")
+    // until that work fills it in (defined empty in sale_pending.cpp).
+    // The student of the sale; empty when none was chosen.
+    QString StudentLookup(const QString& Caption);
+    // The salesperson or student chosen on the choice panel; empty: none.
+    QString StudentChoicePanel();
+    // Collects Quantity serial numbers of Code into EnteredSerials; False: the
+    // item must not be sold.
+    bool EnterSerials(const QString& Code, double Quantity);
+    // The scale and tare rule on the line being added (Quantity as typed).
+    void WeighLine(double Quantity);
+    // A random-weight label: True when it sold the label's item itself.
+    bool RandomWeightLabel(const QString& Code);
+    // Queues the item's follow-on items into FollowOnItems.
+    void QueueFollowOnItems(const QString& Code);
+    // The item's follow-on page, recipe choice and category choice panels.
+    void CheckRecipes(const QString& Code, double LineRef);
+    // The line questions of the student food-service options for the line.
+    void AskLineQuestions(double Tran, double LineRef);
+    // Takes the last queued follow-on item off FollowOnItems and adds it.
+    void AddNextFollowOnItem();
     // -- end of sale section
 
     // ----- prices and tax (sale_price.cpp, sale_tax.cpp)

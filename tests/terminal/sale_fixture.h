@@ -1,0 +1,108 @@
+// Test support of the sale flow tests: a fresh store with one company, operator,
+// logged-in station and two stocked items, the terminal started on it with the
+// clock in March, every OK message answered, and quiet lock waits counted
+// instead of slept.
+#pragma once
+
+#include "platform/db/tbtable.h"
+#include "platform/os/sleeper.h"
+#include "platform/rtl/clock.h"
+#include "platform/vcl/button_edit.h"
+#include "platform/vcl/rich_edit.h"
+#include "terminal/tillbrookdm.h"
+#include "terminal/tillbrookunit.h"
+#include "tests/support/terminal/terminal_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace saletest {
+
+class CountingSleeper : public tavro::os::Sleeper
+{
+public:
+    void sleep(int milliseconds) override { waits.append(milliseconds); }
+    QList<int> waits;
+};
+
+// One stored row, read afresh through a table of its own.
+inline QVariantMap storedRow(const QString& table, const QString& index, const QVariantList& key)
+{
+    TtbTable t;
+    t.setTableName(table);
+    t.setIndexFieldNames(index);
+    t.Open();
+    QVariantMap row;
+    if (!t.FindKey(key))
+        return row;
+    for (TField* f : t.Fields())
+        row.insert(f->FieldName(), f->Value());
+    return row;
+}
+
+inline int rowCount(const QString& table)
+{
+    TtbTable t;
+    t.setTableName(table);
+    t.Open();
+    return t.RecordCount();
+}
+
+class SaleTest : public ::testing::Test
+{
+protected:
+    // Rows and settings a test adds before start().
+    void SetUp() override
+    {
+        tavro::rtl::setClockForTesting(QDateTime(QDate(2024, 3, 15), QTime(14, 5)));
+        previousSleeper = tavro::os::setSleeper(&sleeper);
+        fixture.addRow("KRMNINFO",
+                       {{"NAME", "Corner Store"}, {"ADDR1", "1 Main Street"}, {"ADDR2", "   "},
+                        {"CITY", "Springfield"}, {"STATE", "IL"}, {"ZIP", "62701"},
+                        {"PHONE1", "555-0100"}, {"NEXT_CSTRAN", 1000.0}});
+        fixture.addRow("KRCSOPER", {{"CODE", "OP1"}, {"PASS", "11"}, {"SLSP", "SP1"}});
+        fixture.addRow("KRCSSTAT", {{"CODE", "S1"}, {"TAX_AUTH", "ST"}, {"STORE", ""}});
+        fixture.addRow("KRCSZFIL", {{"STN", "S1"}});
+        fixture.addRow("KRINMAIN", {{"CODE", "COLA"}, {"DESC", "Cola 12oz"},
+                                    {"PRICE_LVLS1", 1.25}, {"AVG_COST", 0.50},
+                                    {"TXBL", "N"}, {"ONHAND", 10.0}, {"TYPE", "I"}});
+        fixture.addRow("KRINSTOR", {{"CODE", "COLA"}, {"NUM", "     "}, {"ONHAND", 10.0}});
+    }
+    void TearDown() override
+    {
+        tavro::os::setSleeper(previousSleeper);
+        tavro::rtl::resetClock();
+    }
+    void start(const QString& ini = QString(), double maxQuantity = 0)
+    {
+        fixture.addRow("KRINCENT", {{"DEF_MAX", maxQuantity}});
+        fixture.writeIni(ini);
+        fixture.startTerminal();
+        fixture.host().answerAlways("TwMessageOk", mrOk);
+        Form1->eOper->setText("OP1");
+        Form1->eStat->setText("S1");
+    }
+    // The TwMessageOk texts shown since the last call, caption first.
+    QStringList messages()
+    {
+        QStringList texts = fixture.host().transcript();
+        fixture.host().clearRecord();
+        return texts;
+    }
+    QStringList receipt() const { return Form1->RichEdit1->Lines()->toStringList(); }
+    QVariantMap item(const QString& code) { return storedRow("KRINMAIN", "CODE", {code}); }
+    QVariantMap store(const QString& code)
+    {
+        return storedRow("KRINSTOR", "CODE;NUM", {code, "     "});
+    }
+    QVariantMap header(double tran) { return storedRow("KRCSHEAD", "HD_TRAN", {tran}); }
+    QVariantMap line(double tran, double ref)
+    {
+        return storedRow("KRCSBODY", "BD_TRAN;BD_REF", {tran, ref});
+    }
+
+    TerminalFixture fixture;
+    CountingSleeper sleeper;
+    tavro::os::Sleeper* previousSleeper = nullptr;
+};
+
+} // namespace saletest
