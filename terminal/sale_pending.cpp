@@ -5,63 +5,9 @@
 
 // ===== entry boxes, keys, operator and station, devices
 
-void TForm1::LoginStation()
-{
-}
-
-void TForm1::LogoutStation()
-{
-}
-
 // ===== end of entry boxes, keys, operator and station, devices
 
 // ===== function codes and small functions
-
-void TForm1::RunFunction(const QString&)
-{
-}
-
-bool TForm1::AskPassword(const QString&, const QString&)
-{
-    return false;
-}
-
-bool TForm1::MatchWildcard(const QString&, const QString&)
-{
-    return false;
-}
-
-void TForm1::ChangeOperator()
-{
-}
-
-void TForm1::ClearDeletedSales()
-{
-}
-
-void TForm1::ShowHelp()
-{
-}
-
-void TForm1::QuantityPrompt()
-{
-}
-
-void TForm1::ShowAbout()
-{
-}
-
-void TForm1::HardwareInfo()
-{
-}
-
-void TForm1::DineInCarryOut(int)
-{
-}
-
-void TForm1::CatalogLookup()
-{
-}
 
 // ===== end of function codes and small functions
 

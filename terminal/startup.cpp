@@ -4,6 +4,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
+#include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/twabout.h"
 #include "terminal/twcomments.h"
@@ -57,7 +58,8 @@ QList<StartupForm> startupForms()
     forms.append(row("TwCustLookup", "Error creating customer lookup form."));
     forms.append(row("TwMessageYesNo", "Error creating message form.",
                      [] { Application->CreateForm(wMessageYesNo); }));
-    forms.append(row("Tkrcslgin", "Error creating login form."));
+    forms.append(row("Tkrcslgin", "Error creating login form.",
+                     [] { Application->CreateForm(krcslgin); }));
     forms.append(row("TKRCSMPOS", "Error creating paid out form."));
     forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
     forms.append(row("Tkrtcclki", "Error creating clock in form."));

@@ -287,6 +287,9 @@ public:
     void HardwareInfo();
     void DineInCarryOut(int Mode);
     void CatalogLookup();
+    // The SECURITY of the operator that ValidOperator accepted; 0 while none is,
+    // so that only functions of level 0 or less run before an operator is known.
+    int AcceptedOperatorLevel() const;
     // -- end of functions section
 
     // ----- starting a sale, adding items, totals (sale_start.cpp, sale_item.cpp,

@@ -1,0 +1,218 @@
+// Tkrcslgin: the station login and logout dialog. Terminal layer (dialogs).
+#include "terminal/dialogs/krcslgin_form.h"
+
+#include "platform/db/tbsession.h"
+#include "platform/db/tbtable.h"
+#include "platform/db/tbtransaction.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/numbers.h"
+#include "platform/vcl/button.h"
+#include "platform/vcl/button_edit.h"
+#include "platform/vcl/date_edit.h"
+#include "platform/vcl/fonts.h"
+#include "platform/vcl/label.h"
+#include "platform/vcl/time_edit.h"
+#include "terminal/dosmove.h"
+#include "terminal/sale_services.h"
+#include "terminal/tillbrookdm.h"
+
+Tkrcslgin* krcslgin = nullptr;
+
+namespace {
+
+constexpr int kTenderSlots = 15;
+
+enum class ShiftOutcome { Done, InvalidStation, AlreadyIn, AlreadyOut, NotIn };
+
+// One login or logout against the station and shift tables. The search and the
+// write run in one transaction, so two terminals cannot both open a shift for
+// the same station.
+ShiftOutcome writeShift(int mode, const QString& station, const QString& cashText)
+{
+    TtbTable& stat = *dm->tbkrcsstat;
+    TtbTable& zfil = *dm->tbkrcszfil;
+    if (!stat.FindKey({station}))
+        return ShiftOutcome::InvalidStation;
+
+    TtbTransaction transaction(*dm->tbSession1);
+    const bool found = zfil.FindKey({station});
+    const double cash = StrToFloatDef(cashText, 0);
+    if (found && mode == 0)
+        return ShiftOutcome::AlreadyIn;
+    if (found) {
+        if (!zfil.FieldByName(QStringLiteral("DOUT")).IsNull())
+            return ShiftOutcome::AlreadyOut;
+        zfil.Edit();
+        zfil.FieldByName(QStringLiteral("STN")).setAsString(station);
+        zfil.FieldByName(QStringLiteral("DOUT")).setAsDate(Date());
+        zfil.FieldByName(QStringLiteral("TOUT")).setAsTime(Time());
+        zfil.FieldByName(QStringLiteral("OUT_AMOUNT")).setAsFloat(cash);
+        zfil.Post();
+        transaction.Commit();
+        return ShiftOutcome::Done;
+    }
+    if (mode == 1)
+        return ShiftOutcome::NotIn;
+
+    zfil.Append();
+    zfil.FieldByName(QStringLiteral("STN")).setAsString(station);
+    zfil.FieldByName(QStringLiteral("DIN")).setAsDate(Date());
+    zfil.FieldByName(QStringLiteral("TIN")).setAsTime(Time());
+    zfil.FieldByName(QStringLiteral("IN_AMOUNT")).setAsFloat(cash);
+    for (int i = 1; i <= kTenderSlots; ++i) {
+        const QString n = QString::number(i);
+        zfil.FieldByName(QStringLiteral("TEND_TYPE") + n)
+            .setAsString(stat.FieldByName(QStringLiteral("TN_CODE") + n).AsString());
+        zfil.FieldByName(QStringLiteral("TEND_DESC") + n)
+            .setAsString(stat.FieldByName(QStringLiteral("TN_DESC") + n).AsString());
+        zfil.FieldByName(QStringLiteral("TEND_CASH") + n)
+            .setAsString(stat.FieldByName(QStringLiteral("TN_CASH") + n).AsString());
+    }
+    zfil.Post();
+    transaction.Commit();
+    return ShiftOutcome::Done;
+}
+
+ShiftOutcome changeShift(int mode, const QString& station, const QString& cashText)
+{
+    try {
+        return writeShift(mode, station, cashText);
+    } catch (...) {
+        // The transaction is rolled back; no half-made row may stay pending.
+        TtbTable& zfil = *dm->tbkrcszfil;
+        if (zfil.State() == dsEdit || zfil.State() == dsInsert)
+            zfil.Cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+Tkrcslgin::Tkrcslgin(QWidget* parent)
+    : TForm(parent)
+{
+    setObjectName(QStringLiteral("krcslgin"));
+    setBorderStyle(bsDialog);
+    setPosition(poScreenCenter);
+    setFont(touchFont());
+    setClientSize(520, 300);
+
+    Label1 = new TLabel(this, QStringLiteral("Label1"), QStringLiteral("Enter Station Code:"));
+    Label1->setBounds(16, 20, 200, 30);
+    eStat = new TButtonEdit(this, QStringLiteral("eStat"));
+    eStat->setCharCase(ecUpperCase);
+    eStat->setButtonWidth(48);
+    eStat->setBounds(230, 14, 274, 44);
+    eStat->OnButtonClick = [this] { eStatButtonClick(); };
+
+    Label2 = new TLabel(this, QStringLiteral("Label2"), QStringLiteral("Date In:"));
+    Label2->setBounds(16, 76, 200, 30);
+    cxDateEdit1 = new TDateEdit(this, QStringLiteral("cxDateEdit1"));
+    cxDateEdit1->setEnabled(false);
+    cxDateEdit1->setTabStop(false);
+    cxDateEdit1->setBounds(230, 70, 274, 44);
+
+    Label3 = new TLabel(this, QStringLiteral("Label3"), QStringLiteral("Time In:"));
+    Label3->setBounds(16, 132, 200, 30);
+    cxTimeEdit1 = new TTimeEdit(this, QStringLiteral("cxTimeEdit1"));
+    cxTimeEdit1->setEnabled(false);
+    cxTimeEdit1->setTabStop(false);
+    cxTimeEdit1->setBounds(230, 126, 274, 44);
+
+    Label4 = new TLabel(this, QStringLiteral("Label4"), QStringLiteral("Starting Cash:"));
+    Label4->setBounds(16, 188, 200, 30);
+    eStartCash = new TButtonEdit(this, QStringLiteral("eStartCash"));
+    eStartCash->setButtonWidth(48);
+    eStartCash->setBounds(230, 182, 274, 44);
+    eStartCash->OnButtonClick = [this] { eStartCashButtonClick(); };
+
+    bYes = new TButton(this, QStringLiteral("bYes"), QStringLiteral("&OK"));
+    bYes->setModalResult(mrOk);
+    bYes->setBounds(90, 240, 160, 48);
+    bYes->OnClick = [this] { bYesClick(); };
+
+    bNo = new TButton(this, QStringLiteral("bNo"), QStringLiteral("&CANCEL"));
+    bNo->setModalResult(mrCancel);
+    bNo->setCancel(true);
+    bNo->setBounds(270, 240, 160, 48);
+    bNo->OnClick = [this] { bNoClick(); };
+
+    setTabOrder(eStat, eStartCash);
+    setTabOrder(eStartCash, bYes);
+    setTabOrder(bYes, bNo);
+
+    DosMove1 = new TDosMove(this, QStringLiteral("DosMove1"));
+    DosMove1->setActive(true);
+    DosMove1->setOptions(moEnter);
+}
+
+Tkrcslgin::~Tkrcslgin()
+{
+    // The end of a run deletes the forms; the global must not outlive this one.
+    if (krcslgin == this)
+        krcslgin = nullptr;
+}
+
+void Tkrcslgin::FormActivate()
+{
+    cxDateEdit1->setDate(Date());
+    cxTimeEdit1->setTime(Time());
+}
+
+void Tkrcslgin::eStatButtonClick()
+{
+    QString value;
+    TouchpadPrompt(QStringLiteral("Enter the station code."), false, QString(), value);
+    eStat->setText(value);
+}
+
+void Tkrcslgin::eStartCashButtonClick()
+{
+    QString value;
+    TouchpadPrompt(QStringLiteral("Enter the cash amount."), true, QString(), value);
+    eStartCash->setText(value);
+}
+
+void Tkrcslgin::refuse(const QString& text, bool clearStation)
+{
+    MessageOk(text, QStringLiteral("TavroPOS Message"));
+    if (clearStation)
+        eStat->Clear();
+    CanClose = false;
+    eStat->SetFocus();
+}
+
+void Tkrcslgin::bYesClick()
+{
+    // Kept closed until the change is stored, so a failing write keeps the dialog.
+    CanClose = false;
+    switch (changeShift(LoginMode, eStat->Text(), eStartCash->Text())) {
+    case ShiftOutcome::Done:
+        CanClose = true;
+        break;
+    case ShiftOutcome::InvalidStation:
+        refuse(QStringLiteral("You have entered an invalid station."), false);
+        break;
+    case ShiftOutcome::AlreadyIn:
+        refuse(QStringLiteral("The station that you have entered is already logged in."), false);
+        break;
+    case ShiftOutcome::AlreadyOut:
+        refuse(QStringLiteral("The station that you have selected has already been logged out."),
+               true);
+        break;
+    case ShiftOutcome::NotIn:
+        refuse(QStringLiteral("The station that you have selected has not been logged in."), true);
+        break;
+    }
+}
+
+void Tkrcslgin::bNoClick()
+{
+    CanClose = true;
+}
+
+void Tkrcslgin::FormClose(TCloseAction& Action)
+{
+    if (!CanClose)
+        Action = caNone;
+}
