@@ -76,21 +76,14 @@ void TForm1::CalcSaleTax()
 
 // ===== tenders and customer totals
 
-void TForm1::Tender(const QString&, const QString&)
-{
-}
-
-void TForm1::PostZTotals()
-{
-}
-
-void TForm1::RecalcTotals()
-{
-}
-
 // ===== end of tenders and customer totals
 
 // ===== finishing a sale, receipt, kitchen tickets
+
+// TEMPORARY: declared but defined nowhere yet; the finish section takes it over.
+void TForm1::FinishSale(bool, bool)
+{
+}
 
 void TForm1::PrintReceipt(bool)
 {

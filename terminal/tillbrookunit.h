@@ -353,9 +353,18 @@ public:
     // -- end of price section
 
     // ----- tenders and customer totals (sale_tender.cpp, sale_recalc.cpp)
+    // Applies one payment to the running sale; closes it when it is paid.
     void Tender(const QString& Code, const QString& AmountText);
+    // Posts the header tbkrcshead stands on into the station's shift totals and
+    // its customer's period totals.
     void PostZTotals();
+    // Rebuilds the running header's totals from its lines (Alt+F6).
     void RecalcTotals();
+    // The food-stamp category mode of the recalculation; StartSale clears it.
+    bool FSMode = false;
+    // TEMPORARY: declared by the sale section once it lands.
+    QString CustomerCode;
+    int ExtraCopies = 0;
     // -- end of tender section
 
     // ----- finishing a sale, receipt, kitchen tickets (sale_finish.cpp,
