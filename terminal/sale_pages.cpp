@@ -132,9 +132,7 @@ void TForm1::LoadPanel(const QString& FileName)
 
 int TForm1::PageOperatorLevel() const
 {
-    if (!OperatorValid || !dm || !dm->tbkrcsoper->Active() || dm->tbkrcsoper->IsEmpty())
-        return 0;
-    return dm->tbkrcsoper->FieldByName(QStringLiteral("SECURITY")).AsInteger();
+    return OperatorValid ? CurrentOperatorLevel() : 0;
 }
 
 bool TForm1::PageButtonAllowed(const QString& Password, int Level)

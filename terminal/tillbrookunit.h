@@ -362,9 +362,6 @@ public:
     void RecalcTotals();
     // The food-stamp category mode of the recalculation; StartSale clears it.
     bool FSMode = false;
-    // TEMPORARY: declared by the sale section once it lands.
-    QString CustomerCode;
-    int ExtraCopies = 0;
     // -- end of tender section
 
     // ----- finishing a sale, receipt, kitchen tickets (sale_finish.cpp,
