@@ -19,9 +19,8 @@ constexpr int kCommentWidth = 30;
 void TForm1::AddComment(const QString& Text)
 {
     if (!OperatorValid) {
-        MessageOk(
-            QStringLiteral("You can not add an item because there is no operator logged in."),
-            kMessageCaption);
+        MessageOk(QStringLiteral("You can not add an item because there is no operator logged in."),
+                  kMessageCaption);
         eOper->SetFocus();
         return;
     }

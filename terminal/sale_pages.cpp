@@ -102,8 +102,7 @@ void TForm1::LoadPanel(const QString& FileName)
     holder->setName(name);
     try {
         DreamDesigner1->LoadFromFile(FileName, holder);
-        const QList<QWidget*> surfaces
-            = holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> surfaces = holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         if (surfaces.isEmpty()) {
             throw EStreamError(
                 QStringLiteral("Cannot read page \"%1\": it holds no page surface").arg(FileName),
@@ -112,7 +111,8 @@ void TForm1::LoadPanel(const QString& FileName)
         holder->setName(name);
         QWidget* surface = surfaces.first();
         surface->setObjectName(name + QStringLiteral("_panel"));
-        const QList<QWidget*> controls = surface->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> controls
+            = surface->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (int j = 0; j < controls.size(); ++j)
             controls.at(j)->setObjectName(name + QStringLiteral("_comp_%1").arg(j));
     } catch (...) {
