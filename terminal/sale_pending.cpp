@@ -82,27 +82,6 @@ void TForm1::InvoiceQuestions()
 
 // ===== page runtime and comment lines
 
-void TForm1::LoadPanel(const QString&)
-{
-}
-
-void TForm1::HookPanelButtons()
-{
-}
-
-void TForm1::PanelButtonClick(QObject*)
-{
-}
-
-void TForm1::AddComment(const QString&)
-{
-}
-
-bool TForm1::CategoryMessage(const QString&)
-{
-    return true;
-}
-
 // ===== end of page runtime and comment lines
 
 // ===== work built later

@@ -228,17 +228,12 @@ void TForm1::FormCreate()
     DataPath
         = tavro::os::readMachineValue(QStringLiteral("\\Software\\Titan\\Btrieve\\Aliases\\Tavro"),
                                       QStringLiteral("PhysicalName"));
-    if (FileExists(QStringLiteral("Default.tpp")))
-        ShowDefaultPage();
+    ShowDefaultPage();
     FollowOnItems = std::make_unique<TStringList>();
     ReadSettings();
     applyDeviceSettings();
     TableAssigned = false;
 }
-
-void TForm1::RegisterPageClasses() {}
-
-void TForm1::ShowDefaultPage() {}
 
 void TForm1::FormClose(TCloseAction& Action)
 {

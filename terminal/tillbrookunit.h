@@ -391,6 +391,31 @@ public:
     void PanelButtonClick(QObject* Sender);
     void AddComment(const QString& Text);
     bool CategoryMessage(const QString& Category);
+
+    // The page reader and run-time designer of Panel6.
+    class TDreamDesigner* DreamDesigner1 = nullptr;
+    QString CurrentPage;
+    // The holder panel being built by LoadPanel.
+    TPanel* ActivePanel = nullptr;
+    // The holder panel of each entry of LoadedPanels, in the same order.
+    QList<TPanel*> LoadedPanelHolders;
+    // Item picks that close a choice panel, and the picks made so far.
+    int ChoiceLimit = 0;
+    int ChoiceCount = 0;
+
+    // The password and level checks of a page button; false when refused (the
+    // operator has been told).
+    bool PageButtonAllowed(const QString& Password, int Level);
+    // SECURITY of the accepted operator; 0 while none is accepted.
+    int PageOperatorLevel() const;
+    // Design mode is for operators whose SECURITY reaches every function's SEC.
+    bool MayDesignPages() const;
+    // Ctrl+F12 on the sale screen: design mode of the pages in Panel6.
+    void ToggleDesignMode();
+    // The tender of a page button: "CS20.00" tenders 20.00, "CS" asks.
+    void TenderPageValue(const QString& Value);
+    // Opens a document, folder, URL or program with the desktop's opener.
+    void OpenExternal(const QString& Target);
     // -- end of page section
 
     // ----- work built later (defined empty in sale_pending.cpp)
