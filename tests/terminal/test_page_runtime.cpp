@@ -4,6 +4,7 @@
 #include "platform/vcl/component_io.h"
 #include "platform/vcl/designer.h"
 #include "platform/vcl/panel.h"
+#include "terminal/buttons/page_button_action.h"
 #include "terminal/buttons/tavrobutton.h"
 #include "terminal/tavropanel.h"
 #include "tests/support/gui/gui_actions.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override
     {
         SaleTest::SetUp();
+        // Pages are written below before the sale screen registers the classes.
+        registerTavroWindows();
         previousDir = QDir::currentPath();
         pageDir = fixture.store().tempPath(QStringLiteral("pages"));
         QDir().mkpath(pageDir);
