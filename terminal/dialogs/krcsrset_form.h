@@ -70,6 +70,9 @@ public:
     void PostCustomerInvoice();
     void PostLongReceivable();
     void CopyRow(TtbTable& Source, TtbTable& Dest);
+    // What the postings would have shown in a message box: the reset writes in one
+    // transaction, so the driver shows these once it is over.
+    QStringList DeferredMessages;
     // -- end of posting section
 
     // ----- student food-service steps (built later; empty in krcsrset_pending.cpp)

@@ -39,42 +39,6 @@ void TwKRCSRSET::ReportSalespersons()
 
 // ===== end of driver and report
 
-// ===== postings and record copies
-
-void TwKRCSRSET::PostSaleTaxes()
-{
-}
-
-void TwKRCSRSET::PostLineCommission()
-{
-}
-
-void TwKRCSRSET::PostLineHistory()
-{
-}
-
-void TwKRCSRSET::PostSoldSerials()
-{
-}
-
-void TwKRCSRSET::PostRecipeComponents()
-{
-}
-
-void TwKRCSRSET::PostCustomerInvoice()
-{
-}
-
-void TwKRCSRSET::PostLongReceivable()
-{
-}
-
-void TwKRCSRSET::CopyRow(TtbTable&, TtbTable&)
-{
-}
-
-// ===== end of postings and record copies
-
 // ===== student food-service steps
 
 bool TwKRCSRSET::SaleGradingAnswered()
