@@ -5,36 +5,6 @@
 
 // ===== entry boxes, keys, operator and station, devices
 
-bool TForm1::ValidStation(const QString&)
-{
-    return false;
-}
-
-void TForm1::PrintLines(const QStringList&, const QString&)
-{
-}
-
-void TForm1::OpenCashDrawer()
-{
-}
-
-void TForm1::NoSale()
-{
-}
-
-void TForm1::PoleDisplay(const QString&, const QString&)
-{
-}
-
-void TForm1::ExitPoleDisplay()
-{
-}
-
-QByteArray TForm1::ControlCodes(const QString&)
-{
-    return {};
-}
-
 // ===== end of entry boxes, keys, operator and station, devices
 
 // ===== function codes and small functions

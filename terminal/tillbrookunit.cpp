@@ -15,6 +15,8 @@
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/timer.h"
+#include "terminal/dosmove.h"
+#include "terminal/sale_devices.h"
 #include "terminal/sale_services.h"
 
 TForm1* Form1 = nullptr;
@@ -72,6 +74,7 @@ TPanel* makePanel(QWidget* parent, const QString& name, TAlign align, int width,
 
 TForm1::TForm1(QWidget* parent)
     : TForm(parent)
+    , Devices(std::make_unique<SaleDevices>())
 {
     setObjectName(QStringLiteral("Form1"));
     setCaption(QStringLiteral("Tillbrook"));
@@ -192,6 +195,7 @@ void TForm1::buildComponents()
     setTabOrder(eStat, eMain);
     setTabOrder(eMain, eQuan);
     Panel4Resize();
+    connectEntryHandlers();
 }
 
 std::array<TButton*, 12> TForm1::FunctionButtons() const
@@ -221,6 +225,7 @@ void TForm1::FormCreate()
         ShowDefaultPage();
     FollowOnItems = std::make_unique<TStringList>();
     ReadSettings();
+    applyDeviceSettings();
     TableAssigned = false;
 }
 

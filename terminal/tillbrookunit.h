@@ -218,6 +218,61 @@ public:
     QByteArray ControlCodes(const QString& List);
     void LoginStation();
     void LogoutStation();
+
+    // Enter moves to the next field (Active, [moEnter]).
+    class TDosMove* DosMove1 = nullptr;
+    // The one place the devices' settings live while they are driven; filled
+    // from the fields above after ReadSettings.
+    std::unique_ptr<class SaleDevices> Devices;
+    // NUM_COPIES of the station ValidStation accepted.
+    int ReceiptCopies = 1;
+    // The accepted operator, kept from ValidOperator so that level checks never
+    // depend on whichever KRCSOPER row another lookup left current.
+    QString OperatorCode;
+    QString OperatorSlsp;
+    int OperatorLevel = 0;
+    // SECURITY of the accepted operator; 0 while none is accepted.
+    int CurrentOperatorLevel() const;
+    // Drops the accepted operator: the box empty with password echo, focused.
+    void ClearOperator();
+
+    void eOperPropertiesValidate(QString& DisplayValue, QString& ErrorText, bool& Error);
+    void eOperPropertiesButtonClick();
+    void estatPropertiesValidate(QString& DisplayValue, QString& ErrorText, bool& Error);
+    void eStatPropertiesButtonClick();
+    void emainPropertiesValidate(QString& DisplayValue, QString& ErrorText, bool& Error);
+    void eMainPropertiesButtonClick();
+    void equanPropertiesValidate(QString& DisplayValue, QString& ErrorText, bool& Error);
+    void eQuanPropertiesButtonClick();
+    void estatEnter();
+    void emainEnter();
+    void equanEnter();
+    void bf1Click();
+    void bF3Click();
+    void bf4Click();
+    void bf5Click();
+    void bf6Click();
+    void bf7Click();
+    void bf8Click();
+    void bf9Click();
+    void bf10Click();
+    void bf11Click();
+    void bf12Click();
+    void fcShapeBtn1Click();
+    void fcShapeBtn2Click();
+    void Timer2Timer();
+    // The key map; acts only while the item box has the focus.
+    void FormKeyDown(int& Key, TShiftState Shift) override;
+
+private:
+    void connectEntryHandlers();
+    void runSaleCommand(const struct SaleKeyCommand& Command);
+    void tenderFromItemBox(const QString& Code);
+    void applyDeviceSettings();
+    void syncDevicesBefore();
+    void syncDevicesAfter();
+
+public:
     // -- end of entry section
 
     // ----- function codes and small functions (sale_functions.cpp)
