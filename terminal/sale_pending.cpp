@@ -170,10 +170,6 @@ void TForm1::ZTotals()
 {
 }
 
-void TForm1::ResetStations()
-{
-}
-
 void TForm1::AddTip()
 {
 }

@@ -5,6 +5,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 #include "terminal/dialogs/krcslgin_form.h"
+#include "terminal/dialogs/krcsrset_form.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/twabout.h"
 #include "terminal/twcomments.h"
@@ -78,7 +79,8 @@ QList<StartupForm> startupForms()
     customers.stopsStartup = true;
     forms.append(customers);
     forms.append(row("TwCreditCard", "Error creating credit card form."));
-    forms.append(row("TwKRCSRSET", "Error creating reset form."));
+    forms.append(row("TwKRCSRSET", "Error creating reset form.",
+                     [] { Application->CreateForm(wKRCSRSET); }));
     forms.append(row("TwDeleteLine", "Error creating delete line form.",
                      [] { Application->CreateForm(wDeleteLine); }));
     forms.append(row("Twkrarlurp", "Error creating customer lookup form."));

@@ -59,6 +59,26 @@ public:
     void ReportDepartments();
     void ReportCategories();
     void ReportSalespersons();
+    void bYesClick();
+    void bNoClick();
+
+    // The working values of one reset and the report lines while it runs.
+    struct ResetWork;
+    std::unique_ptr<ResetWork> Work;
+
+    // The steps of RunReset; each works on the current rows of dm's tables.
+    bool ConfirmOpenStations();
+    void OpenResetTables();
+    void ResetStation();
+    void PostSales();
+    void PostLine();
+    void DeletePostedSales();
+    void PostOpenOrders();
+    void RemoveShiftRows();
+    void EndReport();
+    void FinishReset();
+    void AddReport(const QStringList& Lines);
+    void AddReport(const QString& Line);
     // -- end of driver section
 
     // ----- postings and record copies (krcsrset_posting.cpp, reset_totals.cpp)

@@ -5,38 +5,6 @@
 
 // ===== driver and report
 
-void TwKRCSRSET::RunReset()
-{
-}
-
-void TwKRCSRSET::MoveClosedSale()
-{
-}
-
-void TwKRCSRSET::ReportTenders()
-{
-}
-
-void TwKRCSRSET::ReportTaxes()
-{
-}
-
-void TwKRCSRSET::ReportLedger()
-{
-}
-
-void TwKRCSRSET::ReportDepartments()
-{
-}
-
-void TwKRCSRSET::ReportCategories()
-{
-}
-
-void TwKRCSRSET::ReportSalespersons()
-{
-}
-
 // ===== end of driver and report
 
 // ===== student food-service steps

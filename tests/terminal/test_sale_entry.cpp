@@ -232,9 +232,11 @@ TEST_F(SaleEntryTest, AStationNotLoggedInOffersTheLoginAndIsConfirmedAgain)
             .withCaption(QStringLiteral("Login"))
             .withText(QStringLiteral("The station that you have entered is not logged in.  "
                                      "Would you like to login a station now?"));
+        // "Yes" opens the login dialog, here cancelled.
         if (QLatin1String(button) == QLatin1String("bYes"))
-            fixture.host().expectForm(QStringLiteral("Tkrcslgin"),
-                                      [](TForm& f) { clickButton(f, QStringLiteral("bNo")); });
+            fixture.host().expectForm(QStringLiteral("Tkrcslgin"), [](TForm& f) {
+                clickButton(f, QStringLiteral("bNo"));
+            });
         enter(Form1->eStat, QStringLiteral("5"));
         fixture.host().verify();
         EXPECT_EQ(Form1->eStat->Text(), QString());
