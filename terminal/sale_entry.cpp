@@ -6,6 +6,7 @@
 #include "platform/db/tbtable.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strutils.h"
+#include "platform/vcl/fc_shape_btn.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/rich_edit.h"

@@ -39,6 +39,9 @@ Tdm::Tdm(QObject* parent)
     tbSession1 = new TtbSession(this);
     tbSession1->setObjectName(QStringLiteral("tbSession1"));
     setUpTables();
+    // The sale screen's data-bound boxes follow this module's sources.
+    if (Form1)
+        Form1->ConnectDataSources(*this);
 }
 
 Tdm::~Tdm()

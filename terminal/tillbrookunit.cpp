@@ -8,6 +8,8 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/button_edit.h"
+#include "platform/vcl/db_text.h"
+#include "platform/vcl/fc_shape_btn.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/group_box.h"
 #include "platform/vcl/label.h"
@@ -18,6 +20,11 @@
 #include "terminal/dosmove.h"
 #include "terminal/sale_devices.h"
 #include "terminal/sale_services.h"
+#include "terminal/tillbrookdm.h"
+
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -53,6 +60,29 @@ TLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
     auto* label = new TLabel(parent, name, caption);
     label->move(left, top);
     return label;
+}
+
+TDBText* makeDBText(QWidget* parent, const QString& name, int left, int top)
+{
+    auto* text = new TDBText(parent, name);
+    text->move(left, top);
+    return text;
+}
+
+// The receipt is 40 columns wide: the largest fixed-pitch font whose 40
+// characters fit the receipt box, so no line is ever cut at the right.
+void fitReceiptFont(TRichEdit& receipt, int boxWidth)
+{
+    const int scrollBar = receipt.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int room = boxWidth - scrollBar - 2 * receipt.frameWidth()
+                     - 2 * int(receipt.document()->documentMargin()) - 2;
+    QFont font = receipt.font();
+    for (int size = 16; size > 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(QString(40, QLatin1Char('W'))) <= room)
+            break;
+    }
+    receipt.setFont(font);
 }
 
 TButtonEdit* makeEntryBox(QWidget* parent, const QString& name, int left, int top, int width)
@@ -140,11 +170,11 @@ void TForm1::buildComponents()
     gbCust->resize(328, 105);
     gbCust->setAlign(alTop);
     gbCust->Hide();
-    lCustCode = makeLabel(gbCust, QStringLiteral("lCustCode"), {}, 8, 20);
-    lCustName = makeLabel(gbCust, QStringLiteral("lCustName"), {}, 8, 40);
+    lCustCode = makeDBText(gbCust, QStringLiteral("lCustCode"), 8, 20);
+    lCustName = makeDBText(gbCust, QStringLiteral("lCustName"), 8, 40);
     lCustBalLbl
         = makeLabel(gbCust, QStringLiteral("lCustBalLbl"), QStringLiteral("Balance:"), 8, 60);
-    lCustBal = makeLabel(gbCust, QStringLiteral("lCustBal"), {}, 72, 60);
+    lCustBal = makeDBText(gbCust, QStringLiteral("lCustBal"), 72, 60);
     lPointslbl = makeLabel(gbCust, QStringLiteral("lPointslbl"), QStringLiteral("Points:"), 8, 80);
     lPoints = makeLabel(gbCust, QStringLiteral("lPoints"), {}, 72, 80);
     lPointslbl->Hide();
@@ -155,24 +185,27 @@ void TForm1::buildComponents()
     gbSale->setAlign(alBottom);
     gbSale->Hide();
     lTranLbl = makeLabel(gbSale, QStringLiteral("lTranLbl"), QStringLiteral("Tran#:"), 8, 20);
-    lTran = makeLabel(gbSale, QStringLiteral("lTran"), {}, 80, 20);
+    lTran = makeDBText(gbSale, QStringLiteral("lTran"), 80, 20);
     lTxblLbl = makeLabel(gbSale, QStringLiteral("lTxblLbl"), QStringLiteral("Txbl:"), 8, 40);
-    lTxbl = makeLabel(gbSale, QStringLiteral("lTxbl"), {}, 80, 40);
+    lTxbl = makeDBText(gbSale, QStringLiteral("lTxbl"), 80, 40);
     lNonTxblLbl
         = makeLabel(gbSale, QStringLiteral("lNonTxblLbl"), QStringLiteral("Non-Txbl:"), 8, 60);
-    lNonTxbl = makeLabel(gbSale, QStringLiteral("lNonTxbl"), {}, 80, 60);
+    lNonTxbl = makeDBText(gbSale, QStringLiteral("lNonTxbl"), 80, 60);
     lTaxLbl = makeLabel(gbSale, QStringLiteral("lTaxLbl"), QStringLiteral("Tax:"), 8, 80);
-    lTax = makeLabel(gbSale, QStringLiteral("lTax"), {}, 80, 80);
+    lTax = makeDBText(gbSale, QStringLiteral("lTax"), 80, 80);
     llines = makeLabel(gbSale, QStringLiteral("llines"), QStringLiteral("# of Lines:"), 8, 104);
-    fcShapeBtn1 = new TButton(gbSale, QStringLiteral("fcShapeBtn1"), QStringLiteral("\u25B2"));
+    fcShapeBtn1 = new TfcShapeBtn(gbSale, QStringLiteral("fcShapeBtn1"));
+    fcShapeBtn1->setShape(bsTriangleUp);
     fcShapeBtn1->setBounds(260, 20, 56, 50);
-    fcShapeBtn2 = new TButton(gbSale, QStringLiteral("fcShapeBtn2"), QStringLiteral("\u25BC"));
+    fcShapeBtn2 = new TfcShapeBtn(gbSale, QStringLiteral("fcShapeBtn2"));
+    fcShapeBtn2->setShape(bsTriangleDown);
     fcShapeBtn2->setBounds(260, 76, 56, 50);
-    for (TButton* button : {fcShapeBtn1, fcShapeBtn2})
-        button->setTabStop(false);
+    for (TfcShapeBtn* button : {fcShapeBtn1, fcShapeBtn2})
+        button->setFocusPolicy(Qt::NoFocus);
 
     RichEdit1 = new TRichEdit(Panel8, QStringLiteral("RichEdit1"));
     RichEdit1->setAlign(alClient);
+    fitReceiptFont(*RichEdit1, Panel8->Width());
 
     Panel4 = makePanel(Panel3, QStringLiteral("Panel4"), alClient, 129, 768);
     static const char* const captions[12] = {
@@ -297,4 +330,29 @@ QString TForm1::TransTypeText(const QString& TypeCode)
 QString TForm1::ReadFirstLine(const QString& FileName)
 {
     return ::ReadFirstLine(FileName);
+}
+
+void TForm1::ConnectDataSources(Tdm& module)
+{
+    const struct
+    {
+        TDBText* text;
+        TDataSource* source;
+        const char* field;
+        const char* format;
+    } bindings[] = {
+        {lCustCode, module.dsKRCSHEAD, "HD_CODE", nullptr},
+        {lCustName, module.dsKRCSHEAD, "HD_BNAME", nullptr},
+        {lCustBal, module.dsKRARMAIN, "TotalBal", "%m"},
+        {lTran, module.dsKRCSHEAD, "HD_TRAN", nullptr},
+        {lTxbl, module.dsKRCSHEAD, "HD_TXBL", nullptr},
+        {lNonTxbl, module.dsKRCSHEAD, "HD_NONTXBL", nullptr},
+        {lTax, module.dsKRCSHEAD, "HD_TAX", "%m"},
+    };
+    for (const auto& b : bindings) {
+        if (b.format)
+            b.text->setDisplayFormat(QString::fromLatin1(b.format));
+        b.text->setDataField(QString::fromLatin1(b.field));
+        b.text->setDataSource(b.source);
+    }
 }

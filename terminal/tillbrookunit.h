@@ -15,6 +15,9 @@
 #include <memory>
 
 class TButton;
+class TDBText;
+class TfcShapeBtn;
+class Tdm;
 class TButtonEdit;
 class TGroupBox;
 class TLabel;
@@ -60,25 +63,25 @@ public:
     TPanel* Panel3 = nullptr;
     TPanel* Panel8 = nullptr;
     TGroupBox* gbCust = nullptr;
-    TLabel* lCustCode = nullptr; // HD_CODE of the sale header
-    TLabel* lCustName = nullptr; // HD_BNAME
+    TDBText* lCustCode = nullptr; // HD_CODE of the sale header
+    TDBText* lCustName = nullptr; // HD_BNAME
     TLabel* lCustBalLbl = nullptr;
-    TLabel* lCustBal = nullptr; // TotalBal of the customer
+    TDBText* lCustBal = nullptr; // TotalBal of the customer
     TLabel* lPointslbl = nullptr;
     TLabel* lPoints = nullptr;
     TRichEdit* RichEdit1 = nullptr;
     TGroupBox* gbSale = nullptr;
     TLabel* lTranLbl = nullptr;
-    TLabel* lTran = nullptr; // HD_TRAN
+    TDBText* lTran = nullptr; // HD_TRAN
     TLabel* lTxblLbl = nullptr;
-    TLabel* lTxbl = nullptr; // HD_TXBL
+    TDBText* lTxbl = nullptr; // HD_TXBL
     TLabel* lNonTxblLbl = nullptr;
-    TLabel* lNonTxbl = nullptr; // HD_NONTXBL
+    TDBText* lNonTxbl = nullptr; // HD_NONTXBL
     TLabel* lTaxLbl = nullptr;
-    TLabel* lTax = nullptr; // HD_TAX
+    TDBText* lTax = nullptr; // HD_TAX
     TLabel* llines = nullptr;
-    TButton* fcShapeBtn1 = nullptr;
-    TButton* fcShapeBtn2 = nullptr;
+    TfcShapeBtn* fcShapeBtn1 = nullptr;
+    TfcShapeBtn* fcShapeBtn2 = nullptr;
     TPanel* Panel4 = nullptr;
     TButton* bf1 = nullptr;
     TButton* bf2 = nullptr;
@@ -193,6 +196,10 @@ public:
     double Round2(double Value);
     QString TransTypeText(const QString& TypeCode);
     QString ReadFirstLine(const QString& FileName);
+
+    // Binds the customer and sale boxes to the data module's sources; the data
+    // module calls it when it is made, after the sale screen.
+    void ConnectDataSources(Tdm& module);
 
     // Lays the twelve F-key buttons out evenly over the column.
     void Panel4Resize();

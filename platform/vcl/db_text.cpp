@@ -29,6 +29,12 @@ void TDBText::setDataField(const QString& field)
     refresh();
 }
 
+void TDBText::setDisplayFormat(const QString& format)
+{
+    m_displayFormat = format;
+    refresh();
+}
+
 QString TDBText::displayText(const TField& field)
 {
     using tavro::db::FieldType;
@@ -51,5 +57,14 @@ void TDBText::refresh()
     TtbTable* table = m_source ? m_source->DataSet() : nullptr;
     TField* field = table && table->Active() && !m_field.isEmpty() ? table->FindField(m_field)
                                                                     : nullptr;
-    setCaption(field && !table->IsEmpty() ? displayText(*field) : QString());
+    if (!field || table->IsEmpty()) {
+        setCaption(QString());
+        return;
+    }
+    using tavro::db::FieldType;
+    const bool numeric = field->DataType() == FieldType::Float
+                         || field->DataType() == FieldType::Money
+                         || field->DataType() == FieldType::SmallInt;
+    setCaption(numeric && !m_displayFormat.isEmpty() ? Format(m_displayFormat, field->AsFloat())
+                                                     : displayText(*field));
 }

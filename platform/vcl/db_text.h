@@ -22,6 +22,10 @@ public:
     QString DataField() const { return m_field; }
     void setDataField(const QString& field);
 
+    // A Format text for numeric fields ("%m", "%.2f"); empty: the field's own form.
+    QString DisplayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& format);
+
     // The field's display text: money in the currency format, other numbers in
     // their shortest form, dates in the short date format; empty when the table
     // is closed or has no such field.
@@ -34,4 +38,5 @@ private:
     QPointer<TDataSource> m_source;
     QMetaObject::Connection m_connection;
     QString m_field;
+    QString m_displayFormat;
 };
