@@ -124,7 +124,10 @@ void TForm1::LoadPanel(const QString& FileName)
         delete holder;
         throw;
     }
-    holder->setVisible(true);
+    // Only the page asked for shows: a page whose surface does not cover the
+    // whole area must not let the one before show through.
+    for (TPanel* other : LoadedPanelHolders)
+        other->setVisible(other == holder);
     holder->raise();
     tavro::vcl::realign(Panel6);
     HookPanelButtons();

@@ -132,6 +132,9 @@ TEST_F(PageRuntimeTest, PagesOnTheSaleScreenAreRenamedAndReadOnce)
     Form1->LoadPanel(QStringLiteral("two.tpp"));
     ASSERT_TRUE(holder(1));
     ASSERT_TRUE(holder(2));
+    // A new page hides the one before, whatever its surface covers.
+    EXPECT_FALSE(holder(1)->Visible());
+    EXPECT_TRUE(holder(2)->Visible());
     EXPECT_TRUE(Form1->findChild<QWidget*>(QStringLiteral("vpanel1_panel")));
     EXPECT_TRUE(Form1->findChild<QWidget*>(QStringLiteral("vpanel2_panel")));
     for (const char* name : {"vpanel1_comp_0", "vpanel1_comp_1", "vpanel2_comp_0"})
