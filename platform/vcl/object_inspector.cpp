@@ -202,6 +202,7 @@ TObjectInspector::TObjectInspector(TDreamDesigner* designer, QWidget* parent)
     m_tree->setColumnWidth(0, 165);
     layout->addWidget(m_tree);
     resize(330, 440);
+    setMinimumWidth(330); // room for the names and their values side by side
 
     connect(m_components, &QComboBox::activated, this, [this](int index) {
         auto* w = m_components->itemData(index).value<QObject*>();
