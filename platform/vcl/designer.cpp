@@ -784,7 +784,8 @@ void TDreamDesigner::placeToolWindows()
     TObjectInspector* inspector = Inspector();
     TAlignPalette* palette = AlignPalette();
     const QSize paletteSize = palette->sizeHint();
-    const int width = std::max(inspector->sizeHint().width(), paletteSize.width());
+    const int width = std::max({inspector->sizeHint().width(), inspector->minimumWidth(),
+                                paletteSize.width()});
     // Beside the window on the right when there is room, else at the screen's edge.
     int x = frame.right() + 6;
     if (x + width > avail.right())
