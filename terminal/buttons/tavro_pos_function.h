@@ -22,6 +22,27 @@ enum TTavroPOSFunction {
 // The identifiers in ordinal order, as page files store them.
 const QStringList& tavroPOSFunctionIdentifiers();
 
+// The four TavroPOS properties as both page button classes hold them; each class
+// gives its own function kind (the picture button declares its own copy).
+template<class Function>
+class TTavroPOSProperties
+{
+public:
+    Function TavroPOSFunction() const { return FTavroPOSFunction; }
+    void SetTavroPOSFunction(Function Value)
+    {
+        if (Value != FTavroPOSFunction)
+            FTavroPOSFunction = Value;
+    }
+
+    QString TavroPOSFunctionValue;
+    int TavroPOSSecurityLevel = 0;
+    QString TavroPOSPassword;
+
+private:
+    Function FTavroPOSFunction = Function(0); // tpNone
+};
+
 namespace tavro::buttons {
 
 // TavroPOSFunction, TavroPOSFunctionValue, TavroPOSSecurityLevel, TavroPOSPassword

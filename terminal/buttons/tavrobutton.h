@@ -6,7 +6,7 @@
 #include "platform/vcl/fc_shape_btn.h"
 #include "terminal/buttons/tavro_pos_function.h"
 
-class TTavroButton : public TfcShapeBtn
+class TTavroButton : public TfcShapeBtn, public TTavroPOSProperties<::TTavroPOSFunction>
 {
     Q_OBJECT
 
@@ -15,18 +15,4 @@ public:
     using TfcShapeBtn::TfcShapeBtn;
 
     static const TClassInfo& classInfo();
-
-    TTavroPOSFunction TavroPOSFunction() const { return FTavroPOSFunction; }
-    void SetTavroPOSFunction(TTavroPOSFunction Value)
-    {
-        if (Value != FTavroPOSFunction)
-            FTavroPOSFunction = Value;
-    }
-
-    QString TavroPOSFunctionValue;
-    int TavroPOSSecurityLevel = 0;
-    QString TavroPOSPassword;
-
-private:
-    TTavroPOSFunction FTavroPOSFunction = tpNone;
 };

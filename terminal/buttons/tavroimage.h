@@ -6,39 +6,32 @@
 #include "platform/vcl/fc_image_btn.h"
 #include "terminal/buttons/tavro_pos_function.h"
 
-class TTavroImage : public TfcImageBtn
+namespace tavro::buttons::image {
+// The picture button's own copy of the function kind.
+enum TTavroPOSFunction {
+    tpNone = 0,
+    tpInventory = 1,
+    tpFunction = 2,
+    tpTendering = 3,
+    tpPage = 4,
+    tpDepartment = 5,
+    tpExternal = 6,
+    tpComment = 7,
+    tpQuantity = 8,
+};
+} // namespace tavro::buttons::image
+
+class TTavroImage : public TfcImageBtn,
+                    public TTavroPOSProperties<tavro::buttons::image::TTavroPOSFunction>
 {
     Q_OBJECT
 
 public:
-    enum TTavroPOSFunction {
-        tpNone = 0,
-        tpInventory = 1,
-        tpFunction = 2,
-        tpTendering = 3,
-        tpPage = 4,
-        tpDepartment = 5,
-        tpExternal = 6,
-        tpComment = 7,
-        tpQuantity = 8,
-    };
+    using TTavroPOSFunction = tavro::buttons::image::TTavroPOSFunction;
+    using enum tavro::buttons::image::TTavroPOSFunction;
     using TfcImageBtn::TfcImageBtn;
 
     static const TClassInfo& classInfo();
-
-    TTavroPOSFunction TavroPOSFunction() const { return FTavroPOSFunction; }
-    void SetTavroPOSFunction(TTavroPOSFunction Value)
-    {
-        if (Value != FTavroPOSFunction)
-            FTavroPOSFunction = Value;
-    }
-
-    QString TavroPOSFunctionValue;
-    int TavroPOSSecurityLevel = 0;
-    QString TavroPOSPassword;
-
-private:
-    TTavroPOSFunction FTavroPOSFunction = tpNone;
 };
 
 static_assert(int(TTavroImage::tpQuantity) == int(::tpQuantity)
