@@ -1,0 +1,55 @@
+// The tender keys hand the item box's text to the tender as its amount: a
+// partial cash payment typed in the item box and sent with F10 or F9.
+#include "tests/terminal/sale_fixture.h"
+
+#include "platform/vcl/keys.h"
+#include "tests/support/gui/gui_actions.h"
+
+#include <QApplication>
+
+using namespace saletest;
+using tavro::test::pressKey;
+
+namespace {
+
+class KeyTenderTest : public SaleTest
+{
+};
+
+} // namespace
+
+TEST_F(KeyTenderTest, TheTenderKeysPayTheAmountTypedInTheItemBox)
+{
+    start();
+    TtbTable station;
+    station.setTableName("KRCSSTAT");
+    station.setIndexFieldNames("CODE");
+    station.Open();
+    ASSERT_TRUE(station.FindKey({"S1"}));
+    station.Edit();
+    station.FieldByName("TN_CODE1").setAsString("CS");
+    station.FieldByName("TN_CODE2").setAsString("CK");
+    station.Post();
+    dm->tbkrcsstat->Refresh();
+    ASSERT_TRUE(Form1->ValidOperator("11"));
+    ASSERT_TRUE(Form1->ValidStation("S1"));
+    Form1->AddItem("COLA", "4", "1000", "Y", "Y", 0); // 10.00 for the line
+    ASSERT_TRUE(Form1->SaleStarted);
+    const double tran = dm->tbkrcshead->FieldByName("HD_TRAN").AsFloat();
+    messages();
+
+    // The keys act while the item box of the shown sale screen has the focus.
+    Form1->show();
+    QApplication::setActiveWindow(Form1);
+    Form1->eMain->setText("4.00");
+    Form1->eMain->SetFocus();
+    pressKey(Form1->eMain, VK_F10, TShiftState());
+    EXPECT_DOUBLE_EQ(header(tran).value("HD_TEND").toDouble(), 4.0);
+    EXPECT_TRUE(Form1->SaleStarted);
+
+    Form1->eMain->setText("6.00");
+    pressKey(Form1->eMain, VK_F9, TShiftState());
+    EXPECT_DOUBLE_EQ(header(tran).value("HD_TEND").toDouble(), 10.0);
+    EXPECT_FALSE(Form1->SaleStarted);
+    EXPECT_EQ(header(tran).value("HD_TYPE").toString(), QStringLiteral("I"));
+}
