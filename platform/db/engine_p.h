@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -62,9 +63,16 @@ public:
     virtual void commitLevel(int level) = 0;
     virtual void rollbackLevel(int level) = 0;
     int depth = 0;
-    // Counts writes and transaction ends on this connection, so that rows read
-    // ahead are dropped once anything may have changed them.
+    // Counts transaction ends and other statements run once on this connection,
+    // which may change any table; writes count per table in writesTo. Rows read
+    // ahead are dropped once either of their counters moved.
     quint64 generation = 0;
+    // The write counter of a table (its stored name without regard to case); the
+    // reference stays valid for the connection's life.
+    quint64& writesTo(const QString& table) { return m_tableWrites[table.toUpper()]; }
+
+private:
+    std::map<QString, quint64> m_tableWrites;
 };
 
 // Existing: a store's file, read and written; Create: a new file; Check: read only,

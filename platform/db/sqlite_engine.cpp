@@ -39,14 +39,30 @@ bool isWriteStatement(const QString& sql)
            || head == QLatin1String("DELETE");
 }
 
+// The table an INSERT INTO, UPDATE or DELETE FROM writes, unquoted; empty when
+// the statement names none in that form.
+QString writtenTable(const QString& sql)
+{
+    static const QRegularExpression write(QStringLiteral(
+        "^\\s*(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(\"(?:[^\"]|\"\")*\"|[^\\s(]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const auto match = write.match(sql);
+    if (!match.hasMatch())
+        return QString();
+    QString name = match.captured(1);
+    if (name.startsWith(QLatin1Char('"')))
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return name;
+}
+
 class SqliteStatement final : public Statement
 {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, bool write, quint64* generation)
+    // `writes`: what a write counts on (its table's counter), null for a read.
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, quint64* writes)
         : m_db(db)
         , m_stmt(stmt)
-        , m_write(write)
-        , m_generation(generation)
+        , m_writes(writes)
     {}
     ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
 
@@ -68,9 +84,9 @@ public:
 
     bool step(const char* what) override
     {
-        if (m_write) {
+        if (m_writes) {
             FaultInjector::beforeWrite(what);
-            ++*m_generation;
+            ++*m_writes;
         }
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW)
@@ -111,8 +127,7 @@ private:
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt;
-    bool m_write;
-    quint64* m_generation;
+    quint64* m_writes;
 };
 
 class SqliteConnection final : public Connection
@@ -141,7 +156,13 @@ public:
             throw EDatabaseError(
                 QStringLiteral("Preparing a query on %1: %2").arg(m_file, lastError(m_db)));
         }
-        return std::make_unique<SqliteStatement>(m_db, stmt, isWriteStatement(sql), &generation);
+        quint64* writes = nullptr;
+        if (isWriteStatement(sql)) {
+            // A write whose table is not known counts as one on every table.
+            const QString table = writtenTable(sql);
+            writes = table.isEmpty() ? &generation : &writesTo(table);
+        }
+        return std::make_unique<SqliteStatement>(m_db, stmt, writes);
     }
 
     void exec(const QString& sql, const char* what) override

@@ -169,6 +169,7 @@ void TtbTable::Open()
     fresh->layout = std::move(*layout);
     fresh->calcDefs = d->calcDefs;
     fresh->quotedTable = engine::quoteIdentifier(fresh->layout.name);
+    fresh->writes = &fresh->connection->writesTo(fresh->layout.name);
     QStringList select{QStringLiteral("rowid")};
     for (int i = 0; i < fresh->storedCount(); ++i) {
         const FieldDef& field = fresh->layout.fields[i];
@@ -472,20 +473,20 @@ void TtbTable::Post()
                 columns.push_back(i);
         }
         if (!columns.empty()) {
-            if (!d->updateQuery || d->updateColumns != columns) {
+            auto& update = d->updateQueries[columns];
+            if (!update) {
                 QStringList sets;
                 for (int column : columns)
                     sets << engine::quoteIdentifier(d->layout.fields[column].name) + QStringLiteral(" = ?");
-                d->updateQuery = d->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                            .arg(d->quotedTable, sets.join(QLatin1Char(','))));
-                d->updateColumns = columns;
+                update = d->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                                    .arg(d->quotedTable, sets.join(QLatin1Char(','))));
             }
-            StatementUse use(*d->updateQuery);
+            StatementUse use(*update);
             int param = 1;
             for (int column : columns)
-                d->updateQuery->bind(param++, d->row[column]);
-            d->updateQuery->bindInt(param, d->rowId);
-            d->updateQuery->step(what.constData());
+                update->bind(param++, d->row[column]);
+            update->bindInt(param, d->rowId);
+            update->step(what.constData());
             if (d->connection->changes() != 1)
                 throw EDatabaseError(
                     QStringLiteral("Record deleted by another user. Table: %1").arg(m_tableName));

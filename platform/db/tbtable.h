@@ -169,9 +169,12 @@ private:
     void applyIndex(const std::optional<tavro::db::IndexDef>& index);
     void applyFilter(const QString& text);
     void rebuildWhere();
-    QString keyPrefixTuple(int count) const;
+    QString keyPrefixTuple(int count, bool unindexed = false) const;
     QString whereWith(const QString& extra) const;
-    int bindWhere(tavro::db::engine::Statement& statement) const;
+    QString whereWith(const QString& conditions, const QString& extra) const;
+    int bindWhere(tavro::db::engine::Statement& statement, int param = 1) const;
+    tavro::db::engine::Statement& keysetQuery(bool forward, bool sameKey);
+    int readKeyset(bool forward, const QVariantList& key, int limit);
     tavro::db::engine::Statement& query(int kind);
     tavro::db::engine::Statement& keyQuery(bool nearest, int count);
     QVariantList keyValues(const QVariantList& values, const char* operation) const;

@@ -93,19 +93,16 @@ void TtbTable::applyIndex(const std::optional<IndexDef>& index)
     }
     d->keyColumns = std::move(keys);
     d->linkColumns = std::move(link);
-    QStringList asc, desc, tuple;
+    QStringList asc, desc;
     for (int column : d->keyColumns) {
         const QString name = engine::quoteIdentifier(d->layout.fields[column].name);
         asc << name;
         desc << name + QStringLiteral(" DESC");
-        tuple << name;
     }
     asc << QStringLiteral("rowid");
     desc << QStringLiteral("rowid DESC");
-    tuple << QStringLiteral("rowid");
     d->orderAsc = asc.join(QStringLiteral(", "));
     d->orderDesc = desc.join(QStringLiteral(", "));
-    d->keyTuple = QLatin1Char('(') + tuple.join(QStringLiteral(", ")) + QLatin1Char(')');
     d->rangeOn = false;
     d->rangeFrom.clear();
     d->rangeTo.clear();
@@ -148,36 +145,46 @@ void TtbTable::setIndexFieldNames(const QString& fields)
 
 // --- conditions -------------------------------------------------------------------
 
-QString TtbTable::keyPrefixTuple(int count) const
+QString TtbTable::keyPrefixTuple(int count, bool unindexed) const
 {
     QStringList names;
     for (int i = 0; i < count; ++i)
-        names << engine::quoteIdentifier(d->layout.fields[d->keyColumns[i]].name);
+        names << (unindexed ? QStringLiteral("+") : QString())
+                     + engine::quoteIdentifier(d->layout.fields[d->keyColumns[i]].name);
     return QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 void TtbTable::rebuildWhere()
 {
-    QStringList parts;
-    for (int column : d->linkColumns)
-        parts << engine::quoteIdentifier(d->layout.fields[column].name) + QStringLiteral(" = ?");
-    if (d->rangeOn) {
-        if (!d->rangeFrom.isEmpty())
-            parts << keyPrefixTuple(int(d->rangeFrom.size())) + QStringLiteral(" >= (")
-                         + placeholders(int(d->rangeFrom.size())) + QLatin1Char(')');
-        if (!d->rangeTo.isEmpty())
-            parts << keyPrefixTuple(int(d->rangeTo.size())) + QStringLiteral(" <= (")
-                         + placeholders(int(d->rangeTo.size())) + QLatin1Char(')');
-    }
-    if (d->filterOn)
-        parts << QLatin1Char('(') + d->filterSql + QLatin1Char(')');
-    d->whereSql = parts.join(QStringLiteral(" AND "));
+    // The conditions, and the same with the range bound on one side left out of
+    // the index search (a filter still): a seek from the current key must start
+    // at the key, not at the range's start.
+    auto build = [this](int unindexedSide) {
+        QStringList parts;
+        for (int column : d->linkColumns)
+            parts << engine::quoteIdentifier(d->layout.fields[column].name) + QStringLiteral(" = ?");
+        if (d->rangeOn) {
+            if (!d->rangeFrom.isEmpty())
+                parts << keyPrefixTuple(int(d->rangeFrom.size()), unindexedSide > 0)
+                             + QStringLiteral(" >= (") + placeholders(int(d->rangeFrom.size()))
+                             + QLatin1Char(')');
+            if (!d->rangeTo.isEmpty())
+                parts << keyPrefixTuple(int(d->rangeTo.size()), unindexedSide < 0)
+                             + QStringLiteral(" <= (") + placeholders(int(d->rangeTo.size()))
+                             + QLatin1Char(')');
+        }
+        if (d->filterOn)
+            parts << QLatin1Char('(') + d->filterSql + QLatin1Char(')');
+        return parts.join(QStringLiteral(" AND "));
+    };
+    d->whereSql = build(0);
+    d->whereAfterSql = build(1);
+    d->whereBeforeSql = build(-1);
     d->invalidateQueries();
 }
 
-int TtbTable::bindWhere(engine::Statement& statement) const
+int TtbTable::bindWhere(engine::Statement& statement, int param) const
 {
-    int param = 1;
     for (const QVariant& value : std::as_const(d->linkValues))
         statement.bind(param++, value);
     if (d->rangeOn) {
@@ -195,10 +202,82 @@ int TtbTable::bindWhere(engine::Statement& statement) const
 
 QString TtbTable::whereWith(const QString& extra) const
 {
-    if (d->whereSql.isEmpty())
+    return whereWith(d->whereSql, extra);
+}
+
+QString TtbTable::whereWith(const QString& conditions, const QString& extra) const
+{
+    if (conditions.isEmpty())
         return extra.isEmpty() ? QString() : QStringLiteral(" WHERE ") + extra;
-    return QStringLiteral(" WHERE ") + d->whereSql
+    return QStringLiteral(" WHERE ") + conditions
            + (extra.isEmpty() ? QString() : QStringLiteral(" AND ") + extra);
+}
+
+// The rows after (forward) or before a key in index order, in two parts: the
+// rows of an equal key with a later rowid, then the rows of a later key. SQLite
+// seeks an index only on the index's own columns of a row value, so one query
+// on (k1, …, rowid) would step through every row of an equal key from the first.
+engine::Statement& TtbTable::keysetQuery(bool forward, bool sameKey)
+{
+    auto& slot = forward ? (sameKey ? d->nextSame : d->nextLater)
+                         : (sameKey ? d->priorSame : d->priorLater);
+    if (slot)
+        return *slot;
+    const QString after = forward ? QStringLiteral(" > ") : QStringLiteral(" < ");
+    const int keys = int(d->keyColumns.size());
+    QString condition, where;
+    if (sameKey) {
+        QStringList equal;
+        for (int column : d->keyColumns)
+            equal << engine::quoteIdentifier(d->layout.fields[column].name) + QStringLiteral(" = ?");
+        condition = equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND rowid") + after
+                    + QStringLiteral("?");
+        where = d->whereSql;
+    } else if (keys == 0) {
+        condition = QStringLiteral("rowid") + after + QStringLiteral("?");
+        where = d->whereSql;
+    } else {
+        condition = keyPrefixTuple(keys) + after + QLatin1Char('(') + placeholders(keys) + QLatin1Char(')');
+        where = forward ? d->whereAfterSql : d->whereBeforeSql;
+    }
+    slot = d->connection->prepare(QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable)
+                                  + whereWith(where, condition) + QStringLiteral(" ORDER BY ")
+                                  + (forward ? d->orderAsc : d->orderDesc) + QStringLiteral(" LIMIT ?"));
+    return *slot;
+}
+
+int TtbTable::readKeyset(bool forward, const QVariantList& key, int limit)
+{
+    const char* what = forward ? "Moving to the next row" : "Moving to the prior row";
+    const int keys = int(d->keyColumns.size());
+    int rows = 0;
+    auto run = [&](engine::Statement& q, bool sameKey) {
+        StatementUse use(q);
+        int param = bindWhere(q);
+        if (sameKey || keys == 0) {
+            for (const QVariant& value : key)
+                q.bind(param++, value);
+        } else {
+            for (int i = 0; i < keys; ++i)
+                q.bind(param++, key[i]);
+        }
+        q.bindInt(param, limit - rows);
+        while (q.step(what)) {
+            if (rows == 0) {
+                loadRow(q);
+            } else {
+                Impl::AheadRow row{q.columnInt(0), std::vector<QVariant>(d->storedCount())};
+                readColumns(q, row.values);
+                d->ahead.push_back(std::move(row));
+            }
+            ++rows;
+        }
+    };
+    if (keys > 0)
+        run(keysetQuery(forward, true), true);
+    if (rows < limit)
+        run(keysetQuery(forward, false), false);
+    return rows;
 }
 
 engine::Statement& TtbTable::query(int kind)
@@ -207,7 +286,6 @@ engine::Statement& TtbTable::query(int kind)
     if (slot)
         return *slot;
     const QString from = QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable);
-    const QString keyMarks = QLatin1Char('(') + placeholders(int(d->keyColumns.size()) + 1) + QLatin1Char(')');
     QString sql;
     switch (kind) {
     case Impl::QFirst:
@@ -215,14 +293,6 @@ engine::Statement& TtbTable::query(int kind)
         break;
     case Impl::QLast:
         sql = from + whereWith({}) + QStringLiteral(" ORDER BY ") + d->orderDesc + QStringLiteral(" LIMIT 1");
-        break;
-    case Impl::QNext:
-        sql = from + whereWith(d->keyTuple + QStringLiteral(" > ") + keyMarks) + QStringLiteral(" ORDER BY ")
-              + d->orderAsc + QStringLiteral(" LIMIT 1");
-        break;
-    case Impl::QPrior:
-        sql = from + whereWith(d->keyTuple + QStringLiteral(" < ") + keyMarks) + QStringLiteral(" ORDER BY ")
-              + d->orderDesc + QStringLiteral(" LIMIT 1");
         break;
     case Impl::QRowInView:
         sql = from + whereWith(QStringLiteral("rowid = ?"));
@@ -391,6 +461,7 @@ bool TtbTable::stepRow(bool forward)
 {
     const bool batchValid = d->aheadForward == forward && d->aheadAnchor == d->rowId
                             && d->aheadGeneration == d->connection->generation
+                            && d->aheadWrites == *d->writes
                             && d->aheadTimer.isValid() && d->aheadTimer.elapsed() < aheadLifetimeMs;
     if (batchValid) {
         if (d->aheadNext < d->ahead.size()) {
@@ -405,40 +476,23 @@ bool TtbTable::stepRow(bool forward)
         if (d->aheadEnd)
             return false;
     }
-    // Each batch of a run in one direction is twice the last, up to 64 rows.
+    // Each batch of a run in one direction is twice the last, up to 64 rows; a
+    // batch dropped with rows unread (a write, its age) starts again at one row,
+    // so that a walk that writes as it goes reads no row twice.
     const bool continuing = d->aheadForward == forward && d->aheadAnchor == d->rowId;
-    d->runLength = continuing ? std::min(d->runLength + 1, 5) : 0;
-    const int limit = 2 << d->runLength;
-    auto& batch = forward ? d->nextBatch : d->priorBatch;
-    if (!batch) {
-        const QString keyMarks = QLatin1Char('(') + placeholders(int(d->keyColumns.size()) + 1) + QLatin1Char(')');
-        batch = d->connection->prepare(
-            QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable)
-            + whereWith(d->keyTuple + (forward ? QStringLiteral(" > ") : QStringLiteral(" < ")) + keyMarks)
-            + QStringLiteral(" ORDER BY ") + (forward ? d->orderAsc : d->orderDesc) + QStringLiteral(" LIMIT ?"));
-    }
+    const bool unread = d->aheadNext < d->ahead.size();
+    d->runLength = !continuing ? 1 : unread ? 0 : std::min(d->runLength + 1, 6);
+    const int limit = 1 << d->runLength;
     const QVariantList key = currentKey();
     d->dropAhead();
-    StatementUse use(*batch);
-    int param = bindWhere(*batch);
-    for (const QVariant& value : key)
-        batch->bind(param++, value);
-    batch->bindInt(param, limit);
-    const char* what = forward ? "Moving to the next row" : "Moving to the prior row";
-    if (!batch->step(what))
+    const int rows = readKeyset(forward, key, limit);
+    if (rows == 0)
         return false;
-    loadRow(*batch);
-    int rows = 1;
-    while (batch->step(what)) {
-        Impl::AheadRow row{batch->columnInt(0), std::vector<QVariant>(d->storedCount())};
-        readColumns(*batch, row.values);
-        d->ahead.push_back(std::move(row));
-        ++rows;
-    }
     d->aheadEnd = rows < limit;
     d->aheadForward = forward;
     d->aheadAnchor = d->rowId;
     d->aheadGeneration = d->connection->generation;
+    d->aheadWrites = *d->writes;
     d->aheadTimer.start();
     return true;
 }
@@ -517,13 +571,12 @@ bool TtbTable::readRowById(qint64 rowId, bool inView)
 void TtbTable::moveAfterRemoval()
 {
     const QVariantList key = currentKey();
-    auto& next = query(Impl::QNext);
-    if (d->linkHasRow && runRowQuery(next, bindWhere(next), key, "Moving to the next row")) {
+    d->dropAhead();
+    if (d->linkHasRow && readKeyset(true, key, 1) > 0) {
         d->eof = d->bof = false;
         return;
     }
-    auto& prior = query(Impl::QPrior);
-    if (d->linkHasRow && runRowQuery(prior, bindWhere(prior), key, "Moving to the prior row")) {
+    if (d->linkHasRow && readKeyset(false, key, 1) > 0) {
         d->eof = true;
         d->bof = false;
         return;

@@ -17,7 +17,7 @@
 
 struct TtbTable::Impl
 {
-    enum Query { QFirst, QLast, QNext, QPrior, QRowInView, QRowById, QCount, QInsert, QDelete,
+    enum Query { QFirst, QLast, QRowInView, QRowById, QCount, QInsert, QDelete,
                  QueryCount };
 
     std::shared_ptr<tavro::db::engine::Connection> connection;
@@ -28,7 +28,7 @@ struct TtbTable::Impl
 
     // Current index: its columns, in key order.
     std::vector<int> keyColumns;
-    QString orderAsc, orderDesc, keyTuple; // "k1", "k2", rowid as SQL fragments
+    QString orderAsc, orderDesc; // "k1", "k2", rowid as SQL fragments
 
     // Conditions of the view, bound in this order: link, range from, range to, filter.
     std::vector<int> linkColumns;
@@ -41,6 +41,7 @@ struct TtbTable::Impl
     QString filterSql;
     QVariantList filterParams;
     QString whereSql;             // conditions joined with AND, or empty
+    QString whereAfterSql, whereBeforeSql; // the same, range start (end) not searched by index
 
     // The row buffer: stored columns, then calculated fields.
     std::vector<QVariant> row;
@@ -72,9 +73,11 @@ struct TtbTable::Impl
     bool aheadEnd = false;       // the batch reached the end of the view
     qint64 aheadAnchor = -1;     // rowId of the row the next served row follows
     quint64 aheadGeneration = 0;
+    quint64 aheadWrites = 0;
+    const quint64* writes = nullptr; // the connection's write counter of this table
     QElapsedTimer aheadTimer;
     int runLength = 0;           // consecutive moves in one direction
-    std::unique_ptr<tavro::db::engine::Statement> nextBatch, priorBatch;
+    std::unique_ptr<tavro::db::engine::Statement> nextSame, nextLater, priorSame, priorLater;
     void dropAhead()
     {
         ahead.clear();
@@ -83,8 +86,8 @@ struct TtbTable::Impl
         aheadAnchor = -1;
     }
 
-    std::unique_ptr<tavro::db::engine::Statement> updateQuery;
-    std::vector<int> updateColumns;
+    // One UPDATE per set of changed columns: posts alternate between a few sets.
+    std::map<std::vector<int>, std::unique_ptr<tavro::db::engine::Statement>> updateQueries;
 
     int storedCount() const { return int(layout.fields.size()); }
     void invalidateQueries()
@@ -93,8 +96,10 @@ struct TtbTable::Impl
             query.reset();
         findQueries.clear();
         nearestQueries.clear();
-        nextBatch.reset();
-        priorBatch.reset();
+        nextSame.reset();
+        nextLater.reset();
+        priorSame.reset();
+        priorLater.reset();
         dropAhead();
     }
 };

@@ -20,6 +20,7 @@
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cmath>
@@ -183,6 +184,11 @@ void TwKRCSRSET::RunReset()
 {
     if (!ResetLog)
         FormCreate();
+    // Every step sets the status text; fitting the label to each one lays the
+    // text out each time, so it is fitted once, when the reset is over.
+    const bool statusAutoSize = lStatus->AutoSize();
+    lStatus->setAutoSize(false);
+    const auto fitStatus = qScopeGuard([&] { lStatus->setAutoSize(statusAutoSize); });
     dm->RefreshTables();
     ResetLog->Clear();
     for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals,

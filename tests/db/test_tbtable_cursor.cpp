@@ -89,6 +89,67 @@ TEST_F(CursorTest, MovesSeeRowsWrittenMeanwhileByAnotherView)
     EXPECT_EQ(items->FieldByName("CODE").AsString(), "M02");
 }
 
+// Moves after a write re-read from the current key: ties keep rowid order on both
+// kinds of index, a range bound never sends the cursor back to the range's
+// start, and a delete lands on the neighbour in the same order.
+TEST_F(CursorTest, MovesAfterWritesKeepTieOrderInARange)
+{
+    QStringList inB;
+    for (int i = 0; i < 150; ++i) {
+        const QString code = QStringLiteral("T%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString cat = QStringList{"A", "B", "C"}[i % 3];
+        addRows(*items, {"CODE", "CAT"}, {{code, cat}});
+        if (cat == "B")
+            inB << code;
+    }
+    const QStringList before{"C3", "B2", "E5"}; // fixture rows of B, inserted first
+    auto counter = openTable("COUNTER");
+    auto walk = [&](bool forward) {
+        QStringList codes;
+        for (forward ? items->First() : items->Last(); !(forward ? items->Eof() : items->Bof());
+             forward ? items->Next() : items->Prior()) {
+            codes << items->FieldByName("CODE").AsString();
+            counter->Edit(); // a write between moves drops the rows read ahead
+            counter->FieldByName("NEXT").setAsFloat(codes.size());
+            counter->Post();
+        }
+        return codes;
+    };
+    for (const char* index : {"CAT", "CAT+CODE"}) {
+        SCOPED_TRACE(index);
+        items->setIndexName(index);
+        items->SetRange({"B"}, {"B"});
+        const QStringList expected = QString(index) == "CAT"
+                                         ? before + inB
+                                         : QStringList{"B2", "C3", "E5"} + inB;
+        EXPECT_EQ(walk(true), expected);
+        EXPECT_EQ(walk(false), QStringList(expected.rbegin(), expected.rend()));
+    }
+
+    items->setIndexName("CAT");
+    items->SetRange({"B"}, {"B"});
+    QStringList kept;
+    items->First();
+    for (int i = 0; !items->Eof(); ++i) {
+        if (i % 2 == 0) {
+            items->Delete();
+        } else {
+            kept << items->FieldByName("CODE").AsString();
+            items->Next();
+        }
+    }
+    QStringList expected;
+    const QStringList all = before + inB;
+    for (int i = 1; i < all.size(); i += 2)
+        expected << all[i];
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(column(*items, "CODE"), expected);
+    items->Last();
+    items->Delete(); // the last row: the cursor goes to the one before
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), expected[expected.size() - 2]);
+    EXPECT_TRUE(items->Eof());
+}
+
 TEST_F(CursorTest, FindKeyOnFullAndLeadingKeys)
 {
     items->setIndexName("CAT+CODE");
