@@ -63,6 +63,11 @@ TForm::~TForm()
 {
     if (Application->MainForm() == this)
         Application->setMainForm(nullptr);
+    // The form's components go while the form is still whole: one that puts
+    // something back on its form when it goes (a key handler) must not reach
+    // members the form has already destroyed.
+    while (!children().isEmpty())
+        delete children().constFirst();
 }
 
 QString TForm::ClassName() const
