@@ -295,8 +295,12 @@ void TMainForm::removeWindowEntry(TMDIChild* window)
             m_windowEntries.removeAt(i--);
         }
     }
+    // Called while the page window (and its frame in the work space) is being
+    // destroyed: the work space's list still holds that frame, so the commands
+    // are brought up to date once it has gone.
     if (!m_destroying)
-        updateCommands();
+        QMetaObject::invokeMethod(
+            this, [this] { updateCommands(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::OpenPage(const QString& FileName)
