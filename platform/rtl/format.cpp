@@ -77,7 +77,7 @@ public:
                 ++i;
                 continue;
             }
-            i = spec(i, out);
+            i = specifier(i, out);
         }
         return out;
     }
@@ -111,7 +111,7 @@ private:
         return i;
     }
 
-    int spec(int i, QString& out)
+    int specifier(int i, QString& out)
     {
         const int n = m_format.size();
         bool left = false;

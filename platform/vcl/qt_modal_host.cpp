@@ -82,10 +82,10 @@ int QtModalHost::message(const MessageRequest& request)
                     QApplication::activeWindow());
     box.setFont(touchFont());
     QList<std::pair<QAbstractButton*, int>> results;
-    for (const ButtonSpec& spec : kButtons) {
-        if (request.buttons & spec.button)
-            results.append({box.addButton(QString::fromLatin1(spec.text), spec.role),
-                            buttonResult(spec.button)});
+    for (const ButtonSpec& entry : kButtons) {
+        if (request.buttons & entry.button)
+            results.append({box.addButton(QString::fromLatin1(entry.text), entry.role),
+                            buttonResult(entry.button)});
     }
     if (results.isEmpty())
         results.append({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk});
