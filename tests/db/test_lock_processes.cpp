@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include "tests/support/worker_process.h"
+
 #include <QProcess>
 
 #include <algorithm>
@@ -93,29 +95,9 @@ protected:
         addRows(*counter, {"NAME", "NEXT"}, {{"TRAN", 100.0}});
         ASSERT_TRUE(counter->FindKey({"TRAN"}));
     }
-    std::unique_ptr<QProcess> startWorker(const QString& mode)
+    static std::unique_ptr<QProcess> startWorker(const QString& mode)
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(workerVariable, mode);
-        process->setProcessEnvironment(env);
-        process->setProgram(QCoreApplication::applicationFilePath());
-        process->start();
-        EXPECT_TRUE(process->waitForStarted(10000));
-        return process;
-    }
-    static bool waitForLine(QProcess& process, const QByteArray& line)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000) {
-            if (process.canReadLine())
-                return process.readLine().trimmed() == line;
-            process.waitForReadyRead(200);
-            if (process.state() == QProcess::NotRunning && !process.canReadLine())
-                return false;
-        }
-        return false;
+        return tavro::test::startWorker(workerVariable, mode);
     }
     // Edit must fail at once, without waiting for the holder.
     void expectLockedAtOnce()
@@ -132,10 +114,11 @@ protected:
 TEST_F(LockProcessTest, EditFailsAtOnceWhileAnotherProcessHoldsTheRow)
 {
     auto holder = startWorker("hold");
-    ASSERT_TRUE(waitForLine(*holder, "locked")) << holder->readAllStandardError().constData();
+    ASSERT_TRUE(tavro::test::waitForLine(*holder, "locked"))
+        << holder->readAllStandardError().constData();
     expectLockedAtOnce();
     holder->write("post\n");
-    ASSERT_TRUE(waitForLine(*holder, "posted"));
+    ASSERT_TRUE(tavro::test::waitForLine(*holder, "posted"));
     ASSERT_TRUE(holder->waitForFinished(10000));
     counter->Edit(); // re-read under the lock: the holder's post is seen
     EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 101.0);
@@ -145,7 +128,8 @@ TEST_F(LockProcessTest, EditFailsAtOnceWhileAnotherProcessHoldsTheRow)
 TEST_F(LockProcessTest, KilledHolderReleasesItsLock)
 {
     auto holder = startWorker("hold");
-    ASSERT_TRUE(waitForLine(*holder, "locked")) << holder->readAllStandardError().constData();
+    ASSERT_TRUE(tavro::test::waitForLine(*holder, "locked"))
+        << holder->readAllStandardError().constData();
     expectLockedAtOnce();
     holder->kill();
     ASSERT_TRUE(holder->waitForFinished(10000));

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include "tests/support/worker_process.h"
+
 #include <QProcess>
 
 #include <cstdio>
@@ -56,20 +58,6 @@ int runWorker(const std::string& mode)
         ::_exit(runWorker(mode));
     return true;
 }();
-
-bool waitForLine(QProcess& process, const QByteArray& line)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 20000) {
-        if (process.canReadLine())
-            return process.readLine().trimmed() == line;
-        process.waitForReadyRead(200);
-        if (process.state() == QProcess::NotRunning && !process.canReadLine())
-            return false;
-    }
-    return false;
-}
 
 class AddItemTest : public SaleTest
 {
@@ -297,8 +285,9 @@ class ReceiptCodeOption : public SaleTest, public ::testing::WithParamInterface<
 
 TEST_P(ReceiptCodeOption, ShapesTheItemLines)
 {
-    fixture.addRow("KRINMAIN", {{"CODE", "GUM"}, {"DESC", "Gum"}, {"MANF_CODE", "M-77"},
-                                {"PRICE_LVLS1", 1.25}});
+    fixture.addRow(
+        "KRINMAIN",
+        {{"CODE", "GUM"}, {"DESC", "Gum"}, {"MANF_CODE", "M-77"}, {"PRICE_LVLS1", 1.25}});
     fixture.addRow("KRINSTOR", {{"CODE", "GUM"}, {"NUM", "     "}});
     start(QString::fromLatin1(GetParam().ini));
     Form1->AddItem("GUM", "2", "250", "Y", "Y", 0);
@@ -308,11 +297,14 @@ TEST_P(ReceiptCodeOption, ShapesTheItemLines)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReceiptCodeOption,
     ::testing::Values(
-        CodeOptionCase{"ItemCode", "", {"GUM                        $2.50", "Gum",
-                                        "       2.00 @       $1.25"}},
-        CodeOptionCase{"ManufacturerCode", "[Options]\nPrintManuf=1\n",
+        CodeOptionCase{"ItemCode",
+                       "",
+                       {"GUM                        $2.50", "Gum", "       2.00 @       $1.25"}},
+        CodeOptionCase{"ManufacturerCode",
+                       "[Options]\nPrintManuf=1\n",
                        {"M-77                       $2.50", "Gum", "       2.00 @       $1.25"}},
-        CodeOptionCase{"NoCode", "[Options]\nNoCode=1\n",
+        CodeOptionCase{"NoCode",
+                       "[Options]\nNoCode=1\n",
                        {"Gum                              $2.50", "       2.00 @       $1.25"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -360,21 +352,20 @@ TEST_F(AddItemTest, AHeaderHeldByAnotherTerminalIsWaitedOut)
     ASSERT_TRUE(Form1->StartSale("CASH"));
     messages();
 
-    QProcess holder;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerVariable, "hold:1000");
-    holder.setProcessEnvironment(env);
-    holder.setProgram(QCoreApplication::applicationFilePath());
-    holder.start();
-    ASSERT_TRUE(holder.waitForStarted(10000));
-    ASSERT_TRUE(waitForLine(holder, "locked")) << holder.readAllStandardError().constData();
+    const auto worker = tavro::test::startWorker(workerVariable, "hold:1000");
+    QProcess& holder = *worker;
+    ASSERT_TRUE(tavro::test::waitForLine(holder, "locked"))
+        << holder.readAllStandardError().constData();
 
     int quietWaitsBeforeMessage = -1;
-    fixture.host().expectForm("TwMessageOk", [&](TForm&) {
-        quietWaitsBeforeMessage = static_cast<int>(sleeper.waits.size());
-        holder.write("post\n");
-        EXPECT_TRUE(waitForLine(holder, "posted"));
-    }, mrOk);
+    fixture.host().expectForm(
+        "TwMessageOk",
+        [&](TForm&) {
+            quietWaitsBeforeMessage = static_cast<int>(sleeper.waits.size());
+            holder.write("post\n");
+            EXPECT_TRUE(tavro::test::waitForLine(holder, "posted"));
+        },
+        mrOk);
     sell("2");
     fixture.host().verify();
     // The message box's event processing may already have seen it end.
