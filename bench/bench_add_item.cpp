@@ -10,6 +10,8 @@
 #include "terminal/tillbrookunit.h"
 #include "tests/support/gui/scripted_modal_host.h"
 
+#include "bench/bench_sqlite.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -31,18 +33,7 @@ constexpr int saleCount = 100000; // about a year of one store's sales
 constexpr int linesPerSale = 10;
 constexpr int itemsPerSale = 20;
 
-QString itemCode(int i)
-{
-    return QStringLiteral("ITEM%1").arg(i, 7, 10, QLatin1Char('0'));
-}
 
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
 
 void exec(sqlite3* db, const char* sql)
 {

@@ -9,6 +9,8 @@
 #include "platform/db/tdatasource.h"
 #include "platform/os/registry.h"
 
+#include "bench/bench_sqlite.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -100,18 +102,7 @@ TableDef bodyTable()
     return {"BBODY", f, {{"BD_TRAN+BD_REF", {"BD_TRAN", "BD_REF"}, false}}};
 }
 
-QString itemCode(int i)
-{
-    return QStringLiteral("ITEM%1").arg(i, 7, 10, QLatin1Char('0'));
-}
 
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
 
 void fill(sqlite3* db, const TableDef& table, int rows, const std::function<QVariant(int, int)>& value)
 {
