@@ -1,43 +1,19 @@
 // ShowTotals: rebuilds the running sale's header totals from its stored lines
-// and shows the balance and the counts; and the settling of balance and change.
+// and shows the balance and the counts.
 // Terminal layer (TForm1's sale section).
-#include "terminal/sale_totals.h"
-
 #include "platform/db/tbtable.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/numbers.h"
 #include "platform/vcl/label.h"
 #include "terminal/receipt_lines.h"
 #include "terminal/sale_services.h"
+#include "terminal/tender_rules.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 
 #include <QColor>
 
 #include <cmath>
-
-namespace tavro::terminal {
-
-SaleBalance settleBalance(double total, double tendered)
-{
-    SaleBalance result;
-    result.balance = Round2(total) - Round2(tendered);
-    if (result.balance < 0) {
-        result.change = std::fabs(result.balance);
-        result.balance = 0;
-    }
-    if (total < 0) {
-        result.balance = Round2(total) - Round2(tendered);
-        result.change = 0;
-        if (result.balance > 0) {
-            result.change = result.balance;
-            result.balance = 0;
-        }
-    }
-    return result;
-}
-
-} // namespace tavro::terminal
 
 namespace {
 
@@ -110,8 +86,8 @@ void TForm1::ShowTotals()
 
     head->FieldByName(QStringLiteral("HD_TOTAL"))
         .setAsFloat(Round2(num(head, "HD_TAX")) + num(head, "HD_SBTL"));
-    const tavro::terminal::SaleBalance settled
-        = tavro::terminal::settleBalance(num(head, "HD_TOTAL"), num(head, "HD_TEND"));
+    const tavro::terminal::RecalcBalance settled
+        = tavro::terminal::recalcBalance(num(head, "HD_TOTAL"), num(head, "HD_TEND"));
     head->FieldByName(QStringLiteral("HD_BAL")).setAsFloat(settled.balance);
     head->FieldByName(QStringLiteral("HD_CHANGE")).setAsFloat(settled.change);
     head->Post();
@@ -120,8 +96,8 @@ void TForm1::ShowTotals()
         CalcSaleTax();
         // The sale tax sets the balance from its new total; change is settled
         // on that final total, not on the one before the tax.
-        const tavro::terminal::SaleBalance final
-            = tavro::terminal::settleBalance(num(head, "HD_TOTAL"), num(head, "HD_TEND"));
+        const tavro::terminal::RecalcBalance final
+            = tavro::terminal::recalcBalance(num(head, "HD_TOTAL"), num(head, "HD_TEND"));
         head->Edit();
         head->FieldByName(QStringLiteral("HD_BAL")).setAsFloat(final.balance);
         head->FieldByName(QStringLiteral("HD_CHANGE")).setAsFloat(final.change);

@@ -1,7 +1,7 @@
 // Tests of the sale totals display: the settling of balance and change, and
 // ShowTotals rebuilding a stored sale's header from its lines on the real sale
 // screen.
-#include "terminal/sale_totals.h"
+#include "terminal/tender_rules.h"
 
 #include "platform/db/tbtable.h"
 #include "platform/vcl/label.h"
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using tavro::terminal::settleBalance;
+using tavro::terminal::recalcBalance;
 
 namespace {
 
@@ -28,7 +28,7 @@ class SettleBalance : public ::testing::TestWithParam<SettleCase>
 TEST_P(SettleBalance, GivesBalanceAndChange)
 {
     const SettleCase& c = GetParam();
-    const auto settled = settleBalance(c.total, c.tendered);
+    const auto settled = recalcBalance(c.total, c.tendered);
     EXPECT_DOUBLE_EQ(settled.balance, c.balance);
     EXPECT_DOUBLE_EQ(settled.change, c.change);
 }
