@@ -350,6 +350,14 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
                           == QLatin1String("Y");
     const double tax = headFloat("HD_TAX");
 
+    // The tax detail, subtotal and tax lines close the receipt of both roads.
+    const auto addTaxLines = [&] {
+        if (printTax)
+            for (const QString& line : taxDetailLines())
+                receipt.Add(line);
+        receipt.Add(Format(QStringLiteral("Subtotal       %11.2m"), total - tax));
+        receipt.Add(Format(QStringLiteral("%-15s%11.2m"), TaxLabel, tax));
+    };
     if (closing) {
         lTitle->setFontColor(clLime);
         lBalance->setFontColor(clLime);
@@ -360,11 +368,7 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
         else
             receipt.Add(Format(QStringLiteral("Invoice#%11.0f"), invoiceNumber));
         receipt.Add(QString());
-        if (printTax)
-            for (const QString& line : taxDetailLines())
-                receipt.Add(line);
-        receipt.Add(Format(QStringLiteral("Subtotal       %11.2m"), total - tax));
-        receipt.Add(Format(QStringLiteral("%-15s%11.2m"), TaxLabel, tax));
+        addTaxLines();
         receipt.Add(Format(QStringLiteral("Total          %11.2m"), total));
         receipt.Add(Format(QStringLiteral("Tendered       %11.2m"), tendered));
         receipt.Add(Format(QStringLiteral("Change         %11.2m"), change));
@@ -388,11 +392,7 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
         lBalance->setFontColor(clRed);
         lTitle->setCaption(QStringLiteral("Balance"));
         receipt.Add(QString());
-        if (printTax)
-            for (const QString& line : taxDetailLines())
-                receipt.Add(line);
-        receipt.Add(Format(QStringLiteral("Subtotal       %11.2m"), total - tax));
-        receipt.Add(Format(QStringLiteral("%-15s%11.2m"), TaxLabel, tax));
+        addTaxLines();
         if (CCFood) {
             receipt.Add(Format(QStringLiteral("Amount         %11.2m"), total));
             receipt.Add(QStringLiteral("Tip        _______________"));
