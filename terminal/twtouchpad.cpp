@@ -169,8 +169,10 @@ void TwTouchpad::buildNumberPad()
          {std::tuple{QStringLiteral("bPad0"), QStringLiteral("0"), 0},
           std::tuple{QStringLiteral("bPadDot"), QStringLiteral("."), 1}}) {
         TButton* key = padKey(name, text, column, 3);
-        QObject::connect(key, &QAbstractButton::pressed, this,
-                         [this, text] { tavro::vcl::guarded([this, text] { appendText(text); }); });
+        const QString keyText = text;
+        QObject::connect(key, &QAbstractButton::pressed, this, [this, keyText] {
+            tavro::vcl::guarded([this, keyText] { appendText(keyText); });
+        });
     }
     TButton* plusMinus = padKey(QStringLiteral("bPlusMinus"), QStringLiteral("+/-"), 2, 3);
     plusMinus->OnClick = [this] { plusMinusClick(); };

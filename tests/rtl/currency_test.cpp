@@ -50,7 +50,7 @@ TEST_F(CurrencyValues, OverflowThrowsInsteadOfWrapping)
     EXPECT_THROW(-Currency::min(), EOverflow);
     EXPECT_THROW(Currency::max() * Currency(2), EOverflow);
     EXPECT_THROW(Currency(1) / Currency(0), EOverflow);
-    EXPECT_THROW(Currency(std::numeric_limits<qint64>::max()), EOverflow);
+    EXPECT_THROW((void)Currency(std::numeric_limits<qint64>::max()), EOverflow);
 }
 
 TEST_F(CurrencyValues, Texts)

@@ -203,7 +203,7 @@ TEST_F(PromptTest, MessageYesNoReturnsSixOrSeven)
     for (const auto& [button, expected] : {std::pair{"bYes", mrYes}, std::pair{"bNo", mrNo}}) {
         SCOPED_TRACE(button);
         host.expectForm(QStringLiteral("TwMessageYesNo"),
-                        [button](TForm& f) {
+                        [button = button](TForm& f) {
                             EXPECT_EQ(wMessageYesNo->bYes->Caption(), QStringLiteral("&Carry Out"));
                             EXPECT_EQ(wMessageYesNo->bNo->Caption(), QStringLiteral("&Dine In"));
                             clickButton(f, QString::fromLatin1(button));

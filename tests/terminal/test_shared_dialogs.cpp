@@ -482,7 +482,7 @@ TEST_F(SharedDialogsTest, DeleteLineListHasItsColumnsAndButtons)
     EXPECT_LE(list->y() + list->height(), wDeleteLine->Panel1->y());
     for (const auto& [button, result] : {std::pair{"bYes", mrOk}, std::pair{"bNo", mrCancel}}) {
         host.expectForm(QStringLiteral("TwDeleteLine"),
-                        [button](TForm& f) { clickButton(f, QString::fromLatin1(button)); });
+                        [button = button](TForm& f) { clickButton(f, QString::fromLatin1(button)); });
         EXPECT_EQ(wDeleteLine->ShowModal(), result);
     }
 }
