@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tavro::db::engine {
 
@@ -57,11 +59,16 @@ public:
     // Row locks between processes, held by this process.
     virtual bool tryLockRow(const QString& table, qint64 rowId) = 0;
     virtual void unlockRow(const QString& table, qint64 rowId) = 0;
+    // Releases a row lock now, or, inside a transaction, when the outermost
+    // transaction ends: until then another terminal would read the row's old
+    // committed value and write over this one's change.
+    void releaseRow(const QString& table, qint64 rowId);
 
-    // Transactions: level 1 is BEGIN IMMEDIATE, deeper levels are savepoints.
-    virtual void beginLevel(int level) = 0;
-    virtual void commitLevel(int level) = 0;
-    virtual void rollbackLevel(int level) = 0;
+    // Transactions: level 1 is the transaction, deeper levels are savepoints.
+    // Ending level 1 either way also releases the row locks kept for it.
+    void beginLevel(int level);
+    void commitLevel(int level);
+    void rollbackLevel(int level);
     int depth = 0;
     // Counts transaction ends and other statements run once on this connection,
     // which may change any table; writes count per table in writesTo. Rows read
@@ -71,8 +78,17 @@ public:
     // reference stays valid for the connection's life.
     quint64& writesTo(const QString& table) { return m_tableWrites[table.toUpper()]; }
 
+protected:
+    virtual void beginTransaction(int level) = 0;
+    virtual void commitTransaction(int level) = 0;
+    // May be called after the engine itself ended the transaction (a failed statement).
+    virtual void rollbackTransaction(int level) = 0;
+
 private:
+    void releaseKeptRows() noexcept;
+
     std::map<QString, quint64> m_tableWrites;
+    std::vector<std::pair<QString, qint64>> m_keptRows;
 };
 
 // Existing: a store's file, read and written; Create: a new file; Check: read only,

@@ -43,9 +43,10 @@ bool isWriteStatement(const QString& sql)
 // the statement names none in that form.
 QString writtenTable(const QString& sql)
 {
-    static const QRegularExpression write(QStringLiteral(
-        "^\\s*(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(\"(?:[^\"]|\"\")*\"|[^\\s(]+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression write(
+        QStringLiteral(
+            "^\\s*(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(\"(?:[^\"]|\"\")*\"|[^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto match = write.match(sql);
     if (!match.hasMatch())
         return QString();
@@ -78,8 +79,8 @@ public:
     void bindText(int index, const QString& value) override
     {
         const QByteArray utf8 = value.toUtf8();
-        check(sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
-                                SQLITE_TRANSIENT));
+        check(
+            sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
     }
 
     bool step(const char* what) override
@@ -108,10 +109,7 @@ public:
         return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
     }
     qint64 columnInt(int column) const override { return sqlite3_column_int64(m_stmt, column); }
-    double columnDouble(int column) const override
-    {
-        return sqlite3_column_double(m_stmt, column);
-    }
+    double columnDouble(int column) const override { return sqlite3_column_double(m_stmt, column); }
     QString columnText(int column) const override
     {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
@@ -219,10 +217,10 @@ public:
             IndexDef index;
             const QString stored = indexes->columnText(0);
             index.name = stored.startsWith(prefix, Qt::CaseInsensitive) ? stored.mid(prefix.size())
-                                                                         : stored;
+                                                                        : stored;
             index.unique = indexes->columnInt(1) != 0;
-            auto info = prepare(
-                QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+            auto info
+                = prepare(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
             info->bindText(1, stored);
             while (info->step("Reading an index's fields"))
                 index.fields.append(info->columnText(0));
@@ -260,9 +258,10 @@ public:
 
     bool hasStoreMarker() override
     {
-        auto marker = prepare(QStringLiteral(
-            "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = '%1'")
-                                  .arg(QLatin1String(markerTable)));
+        auto marker
+            = prepare(QStringLiteral(
+                          "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = '%1'")
+                          .arg(QLatin1String(markerTable)));
         const bool found = marker->step("Checking the store") && marker->columnInt(0) > 0;
         marker->reset();
         return found;
@@ -285,25 +284,23 @@ public:
         locks()->unlock(table.toUpper(), rowId);
     }
 
-    void beginLevel(int level) override
+protected:
+    void beginTransaction(int level) override
     {
         if (level == 1)
             exec(QStringLiteral("BEGIN IMMEDIATE"), "Starting a transaction");
         else
             exec(QStringLiteral("SAVEPOINT tavro_%1").arg(level), "Starting a nested transaction");
-        depth = level;
     }
-    void commitLevel(int level) override
+    void commitTransaction(int level) override
     {
         if (level == 1)
             exec(QStringLiteral("COMMIT"), "Committing a transaction");
         else
             exec(QStringLiteral("RELEASE tavro_%1").arg(level), "Committing a nested transaction");
-        depth = level - 1;
     }
-    void rollbackLevel(int level) override
+    void rollbackTransaction(int level) override
     {
-        depth = level - 1;
         if (level == 1) {
             // A failed statement may already have ended the transaction.
             if (!sqlite3_get_autocommit(m_db))
@@ -329,37 +326,6 @@ private:
 
 } // namespace
 
-void Statement::bind(int index, const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        bindNull(index);
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        bindDouble(index, value.toDouble());
-        break;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-        bindInt(index, value.toLongLong());
-        break;
-    case QMetaType::QDate:
-        bindText(index, value.toDate().isValid() ? value.toDate().toString(Qt::ISODate) : QString(""));
-        break;
-    case QMetaType::QTime:
-        bindText(index, value.toTime().isValid()
-                            ? value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"))
-                            : QString(""));
-        break;
-    default:
-        bindText(index, value.toString());
-        break;
-    }
-}
-
 std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mode)
 {
     sqlite3* db = nullptr;
@@ -378,7 +344,8 @@ std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mod
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     auto connection = std::make_shared<SqliteConnection>(db, databaseFile);
-    const QByteArray what = QStringLiteral("Opening the store database %1").arg(databaseFile).toUtf8();
+    const QByteArray what
+        = QStringLiteral("Opening the store database %1").arg(databaseFile).toUtf8();
     // Reading the schema first turns a file of garbage into a clear error, and a
     // foreign database is refused before anything is written to it.
     connection->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"), what.constData());

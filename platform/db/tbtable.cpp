@@ -81,8 +81,8 @@ TtbTable::~TtbTable()
 void TtbTable::setDatabaseName(const QString& aliasOrDirectory)
 {
     if (Active())
-        throw EDatabaseError(QStringLiteral("Cannot change DatabaseName of the open table %1")
-                                 .arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("Cannot change DatabaseName of the open table %1").arg(m_tableName));
     m_databaseName = aliasOrDirectory;
 }
 
@@ -119,7 +119,8 @@ TField& TtbTable::AddCalcField(const QString& name, FieldType type, int size)
 {
     if (Active())
         throw EDatabaseError(
-            QStringLiteral("Cannot add the calculated field %1 to the open table %2").arg(name, m_tableName));
+            QStringLiteral("Cannot add the calculated field %1 to the open table %2")
+                .arg(name, m_tableName));
     if (FindField(name) || std::any_of(m_fields.begin(), m_fields.end(), [&](const auto& f) {
             return f->FieldName().compare(name, Qt::CaseInsensitive) == 0;
         }))
@@ -299,7 +300,8 @@ int TtbTable::FieldCount() const
 TField& TtbTable::Field(int index) const
 {
     if (index < 0 || index >= FieldCount())
-        throw EDatabaseError(QStringLiteral("Table %1 has no field number %2").arg(m_tableName).arg(index));
+        throw EDatabaseError(
+            QStringLiteral("Table %1 has no field number %2").arg(m_tableName).arg(index));
     return *d->boundFields[index];
 }
 
@@ -321,15 +323,17 @@ void TtbTable::storeCell(TField& field, QVariant value)
     cell(field); // reports a closed table or an unbound field
     if (field.m_calculated) {
         if (m_state != dsCalcFields)
-            throw EDatabaseError(QStringLiteral("Field %1 of table %2 is calculated and can only be "
-                                                "set in OnCalcFields")
-                                     .arg(field.FieldName(), m_tableName));
+            throw EDatabaseError(
+                QStringLiteral("Field %1 of table %2 is calculated and can only be "
+                               "set in OnCalcFields")
+                    .arg(field.FieldName(), m_tableName));
         d->row[field.m_column] = std::move(value);
         return;
     }
     if (m_state != dsEdit && m_state != dsInsert)
-        throw EDatabaseError(QStringLiteral("Table %1 is not in edit or insert mode (setting field %2)")
-                                 .arg(m_tableName, field.FieldName()));
+        throw EDatabaseError(
+            QStringLiteral("Table %1 is not in edit or insert mode (setting field %2)")
+                .arg(m_tableName, field.FieldName()));
     d->row[field.m_column] = std::move(value);
     d->changed[field.m_column] = true;
     m_modified = true;
@@ -355,8 +359,8 @@ void TtbTable::checkWritable(const char* operation) const
 {
     checkActive(operation);
     if (m_readOnly)
-        throw EDatabaseError(QStringLiteral("%1: table %2 is read-only")
-                                 .arg(QLatin1String(operation), m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("%1: table %2 is read-only").arg(QLatin1String(operation), m_tableName));
 }
 
 void TtbTable::checkActive(const char* operation) const
@@ -443,7 +447,8 @@ void TtbTable::Post()
 {
     checkActive("Post");
     if (m_state != dsEdit && m_state != dsInsert)
-        throw EDatabaseError(QStringLiteral("Post: table %1 is not in edit or insert mode").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("Post: table %1 is not in edit or insert mode").arg(m_tableName));
     const QByteArray what = QStringLiteral("Posting a row of %1").arg(m_tableName).toUtf8();
     if (m_state == dsInsert) {
         auto& insert = d->queries[Impl::QInsert];
@@ -477,9 +482,11 @@ void TtbTable::Post()
             if (!update) {
                 QStringList sets;
                 for (int column : columns)
-                    sets << engine::quoteIdentifier(d->layout.fields[column].name) + QStringLiteral(" = ?");
-                update = d->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                    .arg(d->quotedTable, sets.join(QLatin1Char(','))));
+                    sets << engine::quoteIdentifier(d->layout.fields[column].name)
+                                + QStringLiteral(" = ?");
+                update
+                    = d->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                                 .arg(d->quotedTable, sets.join(QLatin1Char(','))));
             }
             StatementUse use(*update);
             int param = 1;
@@ -527,7 +534,8 @@ void TtbTable::Delete()
     }
     syncWithMaster();
     if (!d->hasRow)
-        throw EDatabaseError(QStringLiteral("Delete: table %1 has no current row").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("Delete: table %1 has no current row").arg(m_tableName));
     if (m_state == dsEdit) {
         d->row = d->savedRow; // the stored key positions the next row
         m_state = dsBrowse;
@@ -541,7 +549,8 @@ void TtbTable::Delete()
     auto& remove = d->queries[Impl::QDelete];
     try {
         if (!remove)
-            remove = d->connection->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d->quotedTable));
+            remove = d->connection->prepare(
+                QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d->quotedTable));
         StatementUse use(*remove);
         remove->bindInt(1, d->rowId);
         const QByteArray what = QStringLiteral("Deleting a row of %1").arg(m_tableName).toUtf8();
@@ -563,7 +572,7 @@ void TtbTable::releaseLock()
     if (!d->locked)
         return;
     d->locked = false;
-    d->connection->unlockRow(d->layout.name, d->lockedRowId);
+    d->connection->releaseRow(d->layout.name, d->lockedRowId);
 }
 
 void TtbTable::checkBrowseMode()
@@ -611,7 +620,8 @@ void TtbTable::setMasterSource(TDataSource* source)
     disconnect(m_masterConnection);
     m_masterSource = source;
     if (source)
-        m_masterConnection = connect(source, &TDataSource::dataChanged, this, [this] { masterChanged(); });
+        m_masterConnection
+            = connect(source, &TDataSource::dataChanged, this, [this] { masterChanged(); });
     relink();
 }
 
@@ -671,7 +681,8 @@ void TtbTable::refreshLink()
         return;
     const QVariantList values = masterValues();
     for (int i = 0; i < int(d->linkColumns.size()); ++i)
-        d->linkValues << values::toStored(d->layout.fields[d->linkColumns[i]], values[i], m_tableName, false);
+        d->linkValues << values::toStored(d->layout.fields[d->linkColumns[i]], values[i],
+                                          m_tableName, false);
 }
 
 void TtbTable::masterChanged()
@@ -685,7 +696,8 @@ void TtbTable::masterChanged()
     if (hasRow) {
         const QVariantList values = masterValues();
         for (int i = 0; i < int(d->linkColumns.size()); ++i)
-            now << values::toStored(d->layout.fields[d->linkColumns[i]], values[i], m_tableName, false);
+            now << values::toStored(d->layout.fields[d->linkColumns[i]], values[i], m_tableName,
+                                    false);
     }
     // A master post that leaves the link values alone does not move the detail.
     if (hasRow == hadRow && now == before)
