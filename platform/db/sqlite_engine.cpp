@@ -19,6 +19,52 @@ namespace tavro::db::engine {
 
 namespace {
 
+QString columnTypeFor(const FieldDef& field)
+{
+    switch (field.type) {
+    case FieldType::String:
+        return QStringLiteral("CHAR(%1)").arg(field.size);
+    case FieldType::Float:
+        return QStringLiteral("FLOAT");
+    case FieldType::Money:
+        return QStringLiteral("FLOAT MONEY");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Time:
+        return QStringLiteral("TIME");
+    case FieldType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    }
+    Q_UNREACHABLE();
+}
+
+std::optional<FieldDef> fieldFromColumnType(const QString& name, const QString& declaredType)
+{
+    static const QRegularExpression charType(QStringLiteral("^CHAR\\s*\\(\\s*(\\d+)\\s*\\)$"));
+    const QString type = declaredType.trimmed().toUpper();
+    FieldDef field;
+    field.name = name;
+    if (const auto match = charType.match(type); match.hasMatch()) {
+        field.type = FieldType::String;
+        field.size = match.captured(1).toInt();
+        if (field.size <= 0)
+            return std::nullopt;
+    } else if (type == QLatin1String("FLOAT")) {
+        field.type = FieldType::Float;
+    } else if (type == QLatin1String("FLOAT MONEY")) {
+        field.type = FieldType::Money;
+    } else if (type == QLatin1String("DATE")) {
+        field.type = FieldType::Date;
+    } else if (type == QLatin1String("TIME")) {
+        field.type = FieldType::Time;
+    } else if (type == QLatin1String("SMALLINT")) {
+        field.type = FieldType::SmallInt;
+    } else {
+        return std::nullopt;
+    }
+    return field;
+}
+
 constexpr int busyTimeoutMs = 5000;
 constexpr char markerTable[] = "tavro_store";
 
@@ -32,38 +78,12 @@ QString lastError(sqlite3* db)
     throw EDatabaseError(QStringLiteral("%1: %2").arg(QLatin1String(what), lastError(db)));
 }
 
-bool isWriteStatement(const QString& sql)
-{
-    const QString head = sql.trimmed().left(6).toUpper();
-    return head == QLatin1String("INSERT") || head == QLatin1String("UPDATE")
-           || head == QLatin1String("DELETE");
-}
-
-// The table an INSERT INTO, UPDATE or DELETE FROM writes, unquoted; empty when
-// the statement names none in that form.
-QString writtenTable(const QString& sql)
-{
-    static const QRegularExpression write(
-        QStringLiteral(
-            "^\\s*(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(\"(?:[^\"]|\"\")*\"|[^\\s(]+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto match = write.match(sql);
-    if (!match.hasMatch())
-        return QString();
-    QString name = match.captured(1);
-    if (name.startsWith(QLatin1Char('"')))
-        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return name;
-}
-
 class SqliteStatement final : public Statement
 {
 public:
-    // `writes`: what a write counts on (its table's counter), null for a read.
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, quint64* writes)
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt)
         : m_db(db)
         , m_stmt(stmt)
-        , m_writes(writes)
     {}
     ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
 
@@ -76,18 +96,18 @@ public:
     {
         check(sqlite3_bind_double(m_stmt, index, value));
     }
-    void bindText(int index, const QString& value) override
+    void bindText(int index, QByteArrayView utf8) override
     {
-        const QByteArray utf8 = value.toUtf8();
-        check(
-            sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+        // An empty text is '' (the stored blank), never NULL.
+        check(sqlite3_bind_text(m_stmt, index, utf8.data() ? utf8.data() : "", int(utf8.size()),
+                                SQLITE_TRANSIENT));
     }
 
     bool step(const char* what) override
     {
-        if (m_writes) {
-            FaultInjector::beforeWrite(what);
-            ++*m_writes;
+        if (!m_stepped) {
+            m_stepped = true;
+            beforeWrite(what);
         }
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW)
@@ -100,21 +120,32 @@ public:
     }
     void reset() override
     {
+        m_stepped = false;
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
     }
 
-    bool columnIsNull(int column) const override
+    ColumnType columnType(int column) const override
     {
-        return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+        switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_NULL:
+            return ColumnType::Null;
+        case SQLITE_INTEGER:
+            return ColumnType::Integer;
+        case SQLITE_FLOAT:
+            return ColumnType::Float;
+        default:
+            return ColumnType::Text;
+        }
     }
     qint64 columnInt(int column) const override { return sqlite3_column_int64(m_stmt, column); }
     double columnDouble(int column) const override { return sqlite3_column_double(m_stmt, column); }
-    QString columnText(int column) const override
+    QByteArrayView columnBytes(int column) const override
     {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
+        return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
     }
+    qint64 changes() const override { return sqlite3_changes64(m_db); }
 
 private:
     void check(int rc)
@@ -125,7 +156,7 @@ private:
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt;
-    quint64* m_writes;
+    bool m_stepped = false; // a write counts once, however many rows it steps
 };
 
 class SqliteConnection final : public Connection
@@ -144,7 +175,7 @@ public:
 
     QString databaseFile() const override { return m_file; }
 
-    std::unique_ptr<Statement> prepare(const QString& sql) override
+    std::unique_ptr<Statement> prepareStatement(const QString& sql) override
     {
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
@@ -154,13 +185,7 @@ public:
             throw EDatabaseError(
                 QStringLiteral("Preparing a query on %1: %2").arg(m_file, lastError(m_db)));
         }
-        quint64* writes = nullptr;
-        if (isWriteStatement(sql)) {
-            // A write whose table is not known counts as one on every table.
-            const QString table = writtenTable(sql);
-            writes = table.isEmpty() ? &generation : &writesTo(table);
-        }
-        return std::make_unique<SqliteStatement>(m_db, stmt, writes);
+        return std::make_unique<SqliteStatement>(m_db, stmt);
     }
 
     void exec(const QString& sql, const char* what) override
@@ -174,8 +199,13 @@ public:
         }
     }
 
-    qint64 lastInsertRowId() const override { return sqlite3_last_insert_rowid(m_db); }
-    int changes() const override { return sqlite3_changes(m_db); }
+    QString rowId() const override { return QStringLiteral("rowid"); }
+    // A unary plus keeps SQLite from seeking the index on that comparison.
+    QString unindexed(const QString& quotedColumn) const override
+    {
+        return QLatin1Char('+') + quotedColumn;
+    }
+    qint64 insertedRowId(Statement&) override { return sqlite3_last_insert_rowid(m_db); }
 
     std::optional<TableDef> readTable(const QString& name) override
     {
@@ -357,59 +387,6 @@ std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mod
                                         "PRAGMA cache_size = -8192"),
                          what.constData());
     return connection;
-}
-
-QString quoteIdentifier(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString columnTypeFor(const FieldDef& field)
-{
-    switch (field.type) {
-    case FieldType::String:
-        return QStringLiteral("CHAR(%1)").arg(field.size);
-    case FieldType::Float:
-        return QStringLiteral("FLOAT");
-    case FieldType::Money:
-        return QStringLiteral("FLOAT MONEY");
-    case FieldType::Date:
-        return QStringLiteral("DATE");
-    case FieldType::Time:
-        return QStringLiteral("TIME");
-    case FieldType::SmallInt:
-        return QStringLiteral("SMALLINT");
-    }
-    Q_UNREACHABLE();
-}
-
-std::optional<FieldDef> fieldFromColumnType(const QString& name, const QString& declaredType)
-{
-    static const QRegularExpression charType(QStringLiteral("^CHAR\\s*\\(\\s*(\\d+)\\s*\\)$"));
-    const QString type = declaredType.trimmed().toUpper();
-    FieldDef field;
-    field.name = name;
-    if (const auto match = charType.match(type); match.hasMatch()) {
-        field.type = FieldType::String;
-        field.size = match.captured(1).toInt();
-        if (field.size <= 0)
-            return std::nullopt;
-    } else if (type == QLatin1String("FLOAT")) {
-        field.type = FieldType::Float;
-    } else if (type == QLatin1String("FLOAT MONEY")) {
-        field.type = FieldType::Money;
-    } else if (type == QLatin1String("DATE")) {
-        field.type = FieldType::Date;
-    } else if (type == QLatin1String("TIME")) {
-        field.type = FieldType::Time;
-    } else if (type == QLatin1String("SMALLINT")) {
-        field.type = FieldType::SmallInt;
-    } else {
-        return std::nullopt;
-    }
-    return field;
 }
 
 } // namespace tavro::db::engine
