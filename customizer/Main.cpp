@@ -401,6 +401,29 @@ void TMainForm::FileExit1Execute()
     Close();
 }
 
+bool TMainForm::CanCloseForm()
+{
+    // Exit and the close box would destroy the page windows with their changes:
+    // each changed page gets its window's close question, shown in front so the
+    // manager sees which page is meant. Cancel, or a save dialog cancelled after
+    // Yes, keeps the program open; a failed save ends here through the guard.
+    for (TMDIChild* child : PageWindows()) {
+        if (!child->Modified)
+            continue;
+        dxBarListWindowClick(child);
+        switch (child->AskSaveChanges()) {
+        case TMDIChild::SaveAnswer::Cancelled:
+        case TMDIChild::SaveAnswer::SaveDialogCancelled:
+            return false;
+        case TMDIChild::SaveAnswer::Unchanged:
+        case TMDIChild::SaveAnswer::Saved:
+        case TMDIChild::SaveAnswer::Discarded:
+            break;
+        }
+    }
+    return true;
+}
+
 void TMainForm::HelpAbout1Execute()
 {
     if (!AboutBox)

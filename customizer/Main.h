@@ -102,6 +102,8 @@ protected:
     void FormCreate() override;
     void FormActivate() override;
     void FormShow() override;
+    // Leaving the program asks about every changed page first.
+    bool CanCloseForm() override;
     bool event(QEvent* event) override;
 
 private:

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -37,6 +38,7 @@
 
 using tavro::test::ScriptedFileDialogs;
 using tavro::test::ScriptedModalHost;
+using tavro::test::ShownDialog;
 
 namespace {
 
@@ -338,6 +340,112 @@ TEST_F(Panelwright, SaveChangesQuestionOnClosingAModifiedPage)
             delete alive->subWindow();
         }
     }
+}
+
+TEST_F(Panelwright, LeavingAsksAboutEveryChangedPage)
+{
+    // Page A was saved and then changed, page B is new and changed, page C is
+    // new and unchanged. Exit (or the close box) asks about A, then B.
+    const struct
+    {
+        const char* name;
+        bool closeBox;
+        QList<int> answers;
+        QString saveTo; // B's save dialog: empty: not shown; "-": cancelled
+        bool leaves;
+        bool aWritten;
+        bool bWritten;
+    } cases[] = {
+        {"yes to both", false, {mrYes, mrYes}, QStringLiteral("b.tpp"), true, true, true},
+        {"no to both", true, {mrNo, mrNo}, {}, true, false, false},
+        {"cancel on the first", false, {mrCancel}, {}, false, false, false},
+        {"save dialog cancelled", true, {mrNo, mrYes}, QStringLiteral("-"), false, false, false},
+        {"yes, then cancel", false, {mrYes, mrCancel}, {}, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        TMainForm* other = tavro::vcl::createForm<TMainForm>();
+        other->setCommandLine({});
+        other->show();
+        const QString fileA = folder.filePath(QStringLiteral("a.tpp"));
+        other->FileNew1->trigger();
+        TMDIChild* a = other->ActiveMDIChild();
+        dialogs.expectSave(fileA);
+        other->FileSaveAsItem->trigger();
+        const qint64 savedSize = QFileInfo(fileA).size();
+        other->dxBarButton1->trigger();
+        other->FileNew1->trigger();
+        TMDIChild* b = other->ActiveMDIChild();
+        other->dxBarButton2->trigger();
+        other->FileNew1->trigger();
+        TMDIChild* unchanged = other->ActiveMDIChild();
+
+        for (int answer : c.answers)
+            host.expectMessage(QStringLiteral("Save Changes?"), answer);
+        const QString fileB = c.saveTo.isEmpty() || c.saveTo == QLatin1String("-")
+                                  ? QString()
+                                  : folder.filePath(c.saveTo);
+        if (!c.saveTo.isEmpty())
+            dialogs.expectSave(fileB);
+        if (c.closeBox)
+            other->close();
+        else
+            other->FileExit1->trigger();
+        host.verify();
+        for (const ShownDialog& shown : host.shown()) {
+            EXPECT_EQ(shown.caption, QStringLiteral("Confirm"));
+            EXPECT_EQ(shown.buttons, TMsgDlgButtons(mbYesNoCancel));
+        }
+        host.clearRecord();
+
+        EXPECT_EQ(other->isVisible(), !c.leaves);
+        EXPECT_EQ(QFileInfo(fileA).size() > savedSize, c.aWritten);
+        EXPECT_EQ(a->Modified, !c.aWritten);
+        if (!fileB.isEmpty()) {
+            EXPECT_EQ(QFile::exists(fileB), c.bWritten);
+            EXPECT_EQ(b->FileName, fileB);
+        }
+        EXPECT_EQ(b->Modified, !c.bWritten);
+        EXPECT_FALSE(unchanged->Modified);
+        if (!c.leaves) {
+            // Every page is still open, and the one asked about last is in front.
+            EXPECT_EQ(other->PageWindows(), (QList<TMDIChild*>{a, b, unchanged}));
+            EXPECT_EQ(other->ActiveMDIChild(), c.answers.size() == 1 ? a : b);
+            EXPECT_NE(b->TavroPOS_Panel->findChild<QWidget*>(QStringLiteral("Label1")), nullptr);
+        }
+        delete other;
+        flushDeletes();
+    }
+    MainForm = form;
+}
+
+TEST_F(Panelwright, LeavingWithNothingChangedAsksNothing)
+{
+    form->FileNew1->trigger();
+    form->dxBarButton1->trigger();
+    saveAs(path(QStringLiteral("kept.tpp")));
+    form->FileNew1->trigger();
+    form->FileExit1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(host.shown().isEmpty());
+}
+
+TEST_F(Panelwright, LeavingStopsWhenTheSaveFails)
+{
+    // Yes on a page whose save fails: the error is reported and nothing closes.
+    form->FileNew1->trigger();
+    form->dxBarButton1->trigger();
+    host.expectMessage(QStringLiteral("Save Changes?"), mrYes);
+    dialogs.expectSave(QStringLiteral("/nonexistent-folder/page.tpp"));
+    host.expectMessage({}, mrOk);
+    form->FileExit1->trigger();
+    host.verify();
+    ASSERT_EQ(host.messageTexts().size(), 2);
+    EXPECT_TRUE(
+        host.messageTexts().back().contains(QStringLiteral("/nonexistent-folder/page.tpp")));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(page()->Modified);
 }
 
 TEST_F(Panelwright, YesToSaveChangesRewritesAnOpenedPage)
