@@ -5,8 +5,10 @@
 #include "customizer/About.h"
 #include "customizer/Childwin.h"
 #include "customizer/Main.h"
+#include "platform/vcl/button.h"
 #include "platform/vcl/component_io.h"
 #include "platform/vcl/designer.h"
+#include "platform/vcl/designer_geometry.h"
 #include "platform/vcl/fc_label.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/object_inspector.h"
@@ -25,9 +27,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QScreen>
@@ -640,6 +644,34 @@ TEST_F(Panelwright, CommandLineOpensOnlyASingleArgument)
     MainForm = form;
 }
 
+// Every text of the about box shown whole: each label as wide and as tall as
+// its text needs, inside the panel, none over another, and the box on a
+// 1024 x 768 screen.
+void expectAboutBoxShowsAllItsText(const TAboutBox& box)
+{
+    const QList<QLabel*> labels = box.Panel1->findChildren<QLabel*>();
+    ASSERT_GE(labels.size(), 5);
+    for (QLabel* label : labels) {
+        if (label == box.ProgramIcon)
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_GE(label->height(), label->sizeHint().height());
+        EXPECT_TRUE(box.Panel1->rect().contains(label->geometry()));
+        for (QLabel* other : labels)
+            if (other != label) {
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << other->objectName().toStdString();
+            }
+    }
+    EXPECT_TRUE(box.rect().contains(box.Panel1->geometry()));
+    EXPECT_TRUE(box.rect().contains(box.OKButton->geometry()));
+    EXPECT_GT(box.OKButton->y(), box.Panel1->geometry().bottom());
+    EXPECT_GE(box.OKButton->width(), box.OKButton->fontMetrics().horizontalAdvance("OK"));
+    EXPECT_LE(box.width(), 1024);
+    EXPECT_LE(box.height(), 768);
+}
+
 TEST_F(Panelwright, AboutBoxShowsTheProductAndCloses)
 {
     host.expectForm(
@@ -647,13 +679,27 @@ TEST_F(Panelwright, AboutBoxShowsTheProductAndCloses)
         [](TForm& box) {
             EXPECT_EQ(box.Caption(), QStringLiteral("About"));
             EXPECT_EQ(box.size(), QSize(298, 218));
+            EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
             const QString text = ScriptedModalHost::formText(box);
             EXPECT_TRUE(text.contains(QStringLiteral("TavroPOS Panelwright")));
             EXPECT_TRUE(text.contains(QStringLiteral("Version 1.1")));
+            expectAboutBoxShowsAllItsText(static_cast<TAboutBox&>(box));
         },
         mrOk);
     form->HelpAbout1->trigger();
     host.verify();
+}
+
+TEST_F(Panelwright, AboutBoxGrowsForALargerFont)
+{
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPixelSize(22);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    TAboutBox box;
+    expectAboutBoxShowsAllItsText(box);
+    EXPECT_GT(box.width(), 298);
 }
 
 TEST_F(Panelwright, OnlyTheActivePageShowsItsToolWindows)
@@ -677,4 +723,41 @@ TEST_F(Panelwright, OnlyTheActivePageShowsItsToolWindows)
     form->dxBarListWindowClick(first);
     EXPECT_EQ(page(), first);
     EXPECT_TRUE(first->DreamDesigner1->ToolWindowsAllowed());
+}
+
+TEST(ToolWindowPlaces, BothFramesStayOnTheScreenWithTheirTitleBars)
+{
+    const QMargins frame(1, 24, 1, 1); // a window manager's border and title bar
+    const QSize palette(190, 56);
+    const struct
+    {
+        const char* name;
+        QRect screen;
+        QRect mainFrame;
+        bool beside; // room on the right of the main window
+    } cases[] = {
+        {"1024 x 768, window at the left", {0, 0, 1024, 768}, {8, 8, 632, 470}, true},
+        {"window at the screen's top edge", {0, 0, 1024, 768}, {0, 0, 632, 470}, true},
+        {"window moved right", {0, 0, 1024, 768}, {400, 40, 632, 470}, false},
+        {"window title above the screen", {0, 0, 1024, 768}, {8, -30, 632, 470}, true},
+        {"window low on the screen", {0, 0, 1024, 768}, {8, 650, 632, 470}, true},
+        {"800 x 600", {0, 0, 800, 600}, {8, 8, 632, 470}, false},
+        {"screen below a panel", {0, 30, 1024, 738}, {8, 38, 632, 470}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto places
+            = tavro::vcl::design::toolWindowPlaces(c.mainFrame, frame, 330, palette, c.screen);
+        const QRect inspector(places.inspectorFrame, places.inspector.grownBy(frame));
+        const QRect paletteFrame(places.paletteFrame, places.palette.grownBy(frame));
+        EXPECT_TRUE(c.screen.contains(inspector)) << inspector.x() << "," << inspector.y() << " "
+                                                  << inspector.width() << "x" << inspector.height();
+        EXPECT_TRUE(c.screen.contains(paletteFrame));
+        EXPECT_FALSE(inspector.intersects(paletteFrame));
+        EXPECT_EQ(places.inspector.width(), 330);
+        EXPECT_EQ(places.palette, palette);
+        // Tall enough for the page controls' property lists.
+        EXPECT_GE(places.inspector.height(), 400);
+        EXPECT_EQ(inspector.left() > c.mainFrame.right(), c.beside);
+    }
 }
