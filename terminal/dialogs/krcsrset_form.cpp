@@ -20,6 +20,7 @@
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 
+#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -73,8 +74,7 @@ inline bool isPostedType(const QString& type)
 // Open and order headers, and a header whose type is empty or blank.
 inline bool isOpenOrderType(const QString& type)
 {
-    return type == QLatin1String("O") || type == QLatin1String("S")
-           || !(type > QLatin1String(" "));
+    return type == QLatin1String("O") || type == QLatin1String("S") || !(type > QLatin1String(" "));
 }
 
 // The first shift-row slot whose field `family` + i satisfies `match`; slot 1 when none does.
@@ -136,14 +136,31 @@ TwKRCSRSET::TwKRCSRSET()
     bNo->OnClick = [this] { bNoClick(); };
 
     lStatus = new TLabel(this, QStringLiteral("lStatus"));
+    lStatus->setContentsMargins(8, 4, 8, 4);
     lStatus->setWordWrap(true);
-    lStatus->setGeometry(8, 210, 404, 40);
+    lStatus->resize(width(), 40);
+    lStatus->setAlign(alBottom);
 
     Report = new TRichEdit(this, QStringLiteral("Report"));
     Report->setWordWrap(false);
     Report->hide();
 
     DosMove1 = new TDosMove(this, QStringLiteral("DosMove1"));
+    DosMove1->setActive(true);
+    DosMove1->setOptions(moEnter);
+}
+
+void TwKRCSRSET::keyPressEvent(QKeyEvent* event)
+{
+    // Enter moves on to the next control (DosMove1) and presses only a button
+    // that has the focus itself. The form has no default button: an Enter that
+    // no control took must not press "&Reset", which the dialog would otherwise
+    // treat as its default once it has had the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 TwKRCSRSET::~TwKRCSRSET() = default;
@@ -152,8 +169,8 @@ void TwKRCSRSET::FormCreate()
 {
     ResetLog = std::make_unique<TStringList>();
     Work = std::make_unique<ResetWork>();
-    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals,
-                           &CategoryTotals, &ClassTotals, &SalespersonTotals})
+    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals, &CategoryTotals,
+                           &ClassTotals, &SalespersonTotals})
         list->clear();
 }
 
@@ -191,8 +208,8 @@ void TwKRCSRSET::RunReset()
     const auto fitStatus = qScopeGuard([&] { lStatus->setAutoSize(statusAutoSize); });
     dm->RefreshTables();
     ResetLog->Clear();
-    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals,
-                           &CategoryTotals, &ClassTotals, &SalespersonTotals})
+    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals, &CategoryTotals,
+                           &ClassTotals, &SalespersonTotals})
         list->clear();
     Report->Clear();
     *Work = ResetWork();
@@ -276,8 +293,7 @@ bool TwKRCSRSET::ConfirmOpenStations()
     if (open.isEmpty())
         return true;
     const int answer = Form1->MessageYesNo(
-        QStringLiteral("The following stations are still open: ")
-            + open.join(QStringLiteral(", "))
+        QStringLiteral("The following stations are still open: ") + open.join(QStringLiteral(", "))
             + QStringLiteral(" Are you sure that you want to continue with the Reset?"),
         QStringLiteral("TavroPOS Question"), QStringLiteral("&Yes"), QStringLiteral("&No"));
     if (answer == mrYes)
@@ -410,10 +426,10 @@ void TwKRCSRSET::PostSales()
             AddReport(reset_report::changeLine(change));
         const double deposit = number(head, "HD_DEP");
         if (deposit != 0) {
-            AddToTotals(GLTotals,
-                        LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"),
-                                  QStringLiteral("D")),
-                        QString(), deposit, 0);
+            AddToTotals(
+                GLTotals,
+                LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"), QStringLiteral("D")),
+                QString(), deposit, 0);
             head.Edit();
             head.FieldByName(QStringLiteral("HD_DEP")).setAsFloat(0);
             head.Post();
@@ -428,9 +444,9 @@ void TwKRCSRSET::PostSales()
                         text(stat, "TN_DESC" + slot), -change, 0);
         }
         if (w.detail) {
-            AddReport(reset_report::saleClosing(number(head, "HD_TXBL"), number(head, "HD_NONTXBL"),
-                                                number(head, "HD_TAX"), number(head, "HD_GROSS"),
-                                                number(head, "HD_COST"), number(head, "HD_MARGIN")));
+            AddReport(reset_report::saleClosing(
+                number(head, "HD_TXBL"), number(head, "HD_NONTXBL"), number(head, "HD_TAX"),
+                number(head, "HD_GROSS"), number(head, "HD_COST"), number(head, "HD_MARGIN")));
             AddReport(QString());
         }
         if (w.detailHistory) {
@@ -463,10 +479,10 @@ void TwKRCSRSET::PostLine()
         }
     };
     auto saleLineLedger = [&] {
-        AddToTotals(GLTotals,
-                    LedgerKey(accountText(line, "BD_SACCT"), text(line, "BD_SDEPT"),
-                              QStringLiteral("C")),
-                    QString(), number(line, "BD_EXT"), 0);
+        AddToTotals(
+            GLTotals,
+            LedgerKey(accountText(line, "BD_SACCT"), text(line, "BD_SDEPT"), QStringLiteral("C")),
+            QString(), number(line, "BD_EXT"), 0);
     };
 
     if (type == QLatin1String("I")) {
@@ -508,7 +524,8 @@ void TwKRCSRSET::PostLine()
     } else if (type == QLatin1String("T")) {
         const double ext = number(line, "BD_EXT");
         if (w.detail)
-            AddReport(reset_report::tenderLine(text(line, "BD_TCODE"), text(line, "BD_TDESC"), ext));
+            AddReport(
+                reset_report::tenderLine(text(line, "BD_TCODE"), text(line, "BD_TDESC"), ext));
         // A deposit tender posted while the sale was an open order is not posted again.
         if (text(line, "BD_UPDATE") != QLatin1String("Y")) {
             AddToTotals(GLTotals,
@@ -516,8 +533,9 @@ void TwKRCSRSET::PostLine()
                                   ext > 0 ? QStringLiteral("D") : QStringLiteral("C")),
                         QString(), ext > 0 ? ext : std::abs(ext), 0);
             AddToTotals(TenderTotals, text(line, "BD_TCODE"), text(line, "BD_TDESC"), ext, 0);
-            const QString kind = text(stat, "TN_CASH" + QString::number(tenderSlot(
-                                                            *dm->tbkrcszfil, text(line, "BD_TCODE"))));
+            const QString kind = text(
+                stat,
+                "TN_CASH" + QString::number(tenderSlot(*dm->tbkrcszfil, text(line, "BD_TCODE"))));
             if (kind == QLatin1String("R"))
                 PostCustomerInvoice();
             else if (kind == QLatin1String("L"))
@@ -601,10 +619,10 @@ void TwKRCSRSET::PostOpenOrders()
                         LedgerKey(accountText(line, "BD_SACCT"), text(line, "BD_SDEPT"),
                                   QStringLiteral("D")),
                         QString(), ext, 0);
-            AddToTotals(GLTotals,
-                        LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"),
-                                  QStringLiteral("C")),
-                        QString(), ext, 0);
+            AddToTotals(
+                GLTotals,
+                LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"), QStringLiteral("C")),
+                QString(), ext, 0);
             AddToTotals(TenderTotals, code, text(line, "BD_TDESC"), ext, 0);
             const QString slot = QString::number(tenderSlot(*dm->tbkrcszfil, code));
             if (text(stat, "TN_CASH" + slot) == QLatin1String("R"))
@@ -666,12 +684,12 @@ void TwKRCSRSET::FinishReset()
     try {
         Form1->PrintLines(lines, Form1->PrinterName);
     } catch (const Exception& error) {
-        Form1->MessageOk(QStringLiteral("The reset is complete, but the reset report could not "
-                                        "be printed: ")
-                             + error.Message()
-                             + (saved ? QStringLiteral(" The report is saved in newresetn.txt.")
-                                      : QString()),
-                         errorCaption);
+        Form1->MessageOk(
+            QStringLiteral("The reset is complete, but the reset report could not "
+                           "be printed: ")
+                + error.Message()
+                + (saved ? QStringLiteral(" The report is saved in newresetn.txt.") : QString()),
+            errorCaption);
     }
     Close();
     try {
