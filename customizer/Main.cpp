@@ -310,6 +310,8 @@ void TMainForm::OpenPage(const QString& FileName)
     child->setCaption(FileName);
     QMdiSubWindow* sub = ClientWindow->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A page's icon, not the toolkit's logo that a frame shows without one.
+    sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     sub->resize(424, 311);
     child->show();
     sub->show();
