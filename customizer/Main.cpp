@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -313,6 +315,7 @@ void TMainForm::OpenPage(const QString& FileName)
     // A page's icon, not the toolkit's logo that a frame shows without one.
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     sub->resize(424, 311);
+    sub->move(cascadePosition(sub->size()));
     child->show();
     sub->show();
     if (QFileInfo::exists(FileName)) {
@@ -340,6 +343,19 @@ void TMainForm::OpenPage(const QString& FileName)
     m_windowEntries.append({entry, child});
     ClientWindow->setActiveSubWindow(sub);
     subWindowActivated();
+}
+
+QPoint TMainForm::cascadePosition(const QSize& size) const
+{
+    // New pages cascade down from the work space's top-left, as the frame's
+    // documents do, starting over where one would leave the visible area.
+    constexpr int step = 24;
+    const QSize area = ClientWindow->viewport()->size();
+    const int room = std::min(area.width() - size.width(), area.height() - size.height());
+    const int places = std::max(1, room / step + 1);
+    const int open = int(ClientWindow->subWindowList().size()) - 1;
+    const int k = std::max(0, open) % places;
+    return QPoint(k * step, k * step);
 }
 
 void TMainForm::FileNew1Execute()

@@ -177,6 +177,21 @@ TEST_F(Panelwright, NewNumbersPagesFromTheOpenWindows)
     EXPECT_EQ(page()->Caption(), QStringLiteral("NONAME3"));
 }
 
+TEST_F(Panelwright, NewPagesCascadeInsideTheWorkSpace)
+{
+    const QRect area = form->ClientWindow->viewport()->rect();
+    QList<QPoint> corners;
+    for (int i = 0; i < 4; ++i) {
+        form->FileNew1->trigger();
+        const QRect r = page()->subWindow()->geometry();
+        EXPECT_TRUE(area.contains(r)) << i << ": " << r.x() << "," << r.y();
+        corners << r.topLeft();
+    }
+    EXPECT_EQ(corners[0], QPoint(0, 0));
+    EXPECT_NE(corners[1], corners[0]);
+    EXPECT_EQ(corners[1] - corners[0], QPoint(24, 24));
+}
+
 TEST_F(Panelwright, NewControlCommandsNameAndPlaceTheirControls)
 {
     form->FileNew1->trigger();
