@@ -74,7 +74,8 @@ inline bool isPostedType(const QString& type)
 // Open and order headers, and a header whose type is empty or blank.
 inline bool isOpenOrderType(const QString& type)
 {
-    return type == QLatin1String("O") || type == QLatin1String("S") || !(type > QLatin1String(" "));
+    return type == QLatin1String("O") || type == QLatin1String("S")
+           || !(type > QLatin1String(" "));
 }
 
 // The first shift-row slot whose field `family` + i satisfies `match`; slot 1 when none does.
@@ -169,8 +170,8 @@ void TwKRCSRSET::FormCreate()
 {
     ResetLog = std::make_unique<TStringList>();
     Work = std::make_unique<ResetWork>();
-    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals, &CategoryTotals,
-                           &ClassTotals, &SalespersonTotals})
+    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals,
+                           &CategoryTotals, &ClassTotals, &SalespersonTotals})
         list->clear();
 }
 
@@ -208,8 +209,8 @@ void TwKRCSRSET::RunReset()
     const auto fitStatus = qScopeGuard([&] { lStatus->setAutoSize(statusAutoSize); });
     dm->RefreshTables();
     ResetLog->Clear();
-    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals, &CategoryTotals,
-                           &ClassTotals, &SalespersonTotals})
+    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals,
+                           &CategoryTotals, &ClassTotals, &SalespersonTotals})
         list->clear();
     Report->Clear();
     *Work = ResetWork();
@@ -293,7 +294,8 @@ bool TwKRCSRSET::ConfirmOpenStations()
     if (open.isEmpty())
         return true;
     const int answer = Form1->MessageYesNo(
-        QStringLiteral("The following stations are still open: ") + open.join(QStringLiteral(", "))
+        QStringLiteral("The following stations are still open: ")
+            + open.join(QStringLiteral(", "))
             + QStringLiteral(" Are you sure that you want to continue with the Reset?"),
         QStringLiteral("TavroPOS Question"), QStringLiteral("&Yes"), QStringLiteral("&No"));
     if (answer == mrYes)
@@ -426,10 +428,10 @@ void TwKRCSRSET::PostSales()
             AddReport(reset_report::changeLine(change));
         const double deposit = number(head, "HD_DEP");
         if (deposit != 0) {
-            AddToTotals(
-                GLTotals,
-                LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"), QStringLiteral("D")),
-                QString(), deposit, 0);
+            AddToTotals(GLTotals,
+                        LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"),
+                                  QStringLiteral("D")),
+                        QString(), deposit, 0);
             head.Edit();
             head.FieldByName(QStringLiteral("HD_DEP")).setAsFloat(0);
             head.Post();
@@ -444,9 +446,9 @@ void TwKRCSRSET::PostSales()
                         text(stat, "TN_DESC" + slot), -change, 0);
         }
         if (w.detail) {
-            AddReport(reset_report::saleClosing(
-                number(head, "HD_TXBL"), number(head, "HD_NONTXBL"), number(head, "HD_TAX"),
-                number(head, "HD_GROSS"), number(head, "HD_COST"), number(head, "HD_MARGIN")));
+            AddReport(reset_report::saleClosing(number(head, "HD_TXBL"), number(head, "HD_NONTXBL"),
+                                                number(head, "HD_TAX"), number(head, "HD_GROSS"),
+                                                number(head, "HD_COST"), number(head, "HD_MARGIN")));
             AddReport(QString());
         }
         if (w.detailHistory) {
@@ -479,10 +481,10 @@ void TwKRCSRSET::PostLine()
         }
     };
     auto saleLineLedger = [&] {
-        AddToTotals(
-            GLTotals,
-            LedgerKey(accountText(line, "BD_SACCT"), text(line, "BD_SDEPT"), QStringLiteral("C")),
-            QString(), number(line, "BD_EXT"), 0);
+        AddToTotals(GLTotals,
+                    LedgerKey(accountText(line, "BD_SACCT"), text(line, "BD_SDEPT"),
+                              QStringLiteral("C")),
+                    QString(), number(line, "BD_EXT"), 0);
     };
 
     if (type == QLatin1String("I")) {
@@ -524,8 +526,7 @@ void TwKRCSRSET::PostLine()
     } else if (type == QLatin1String("T")) {
         const double ext = number(line, "BD_EXT");
         if (w.detail)
-            AddReport(
-                reset_report::tenderLine(text(line, "BD_TCODE"), text(line, "BD_TDESC"), ext));
+            AddReport(reset_report::tenderLine(text(line, "BD_TCODE"), text(line, "BD_TDESC"), ext));
         // A deposit tender posted while the sale was an open order is not posted again.
         if (text(line, "BD_UPDATE") != QLatin1String("Y")) {
             AddToTotals(GLTotals,
@@ -533,9 +534,8 @@ void TwKRCSRSET::PostLine()
                                   ext > 0 ? QStringLiteral("D") : QStringLiteral("C")),
                         QString(), ext > 0 ? ext : std::abs(ext), 0);
             AddToTotals(TenderTotals, text(line, "BD_TCODE"), text(line, "BD_TDESC"), ext, 0);
-            const QString kind = text(
-                stat,
-                "TN_CASH" + QString::number(tenderSlot(*dm->tbkrcszfil, text(line, "BD_TCODE"))));
+            const QString kind = text(stat, "TN_CASH" + QString::number(tenderSlot(
+                                                            *dm->tbkrcszfil, text(line, "BD_TCODE"))));
             if (kind == QLatin1String("R"))
                 PostCustomerInvoice();
             else if (kind == QLatin1String("L"))
@@ -619,10 +619,10 @@ void TwKRCSRSET::PostOpenOrders()
                         LedgerKey(accountText(line, "BD_SACCT"), text(line, "BD_SDEPT"),
                                   QStringLiteral("D")),
                         QString(), ext, 0);
-            AddToTotals(
-                GLTotals,
-                LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"), QStringLiteral("C")),
-                QString(), ext, 0);
+            AddToTotals(GLTotals,
+                        LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"),
+                                  QStringLiteral("C")),
+                        QString(), ext, 0);
             AddToTotals(TenderTotals, code, text(line, "BD_TDESC"), ext, 0);
             const QString slot = QString::number(tenderSlot(*dm->tbkrcszfil, code));
             if (text(stat, "TN_CASH" + slot) == QLatin1String("R"))
@@ -684,12 +684,12 @@ void TwKRCSRSET::FinishReset()
     try {
         Form1->PrintLines(lines, Form1->PrinterName);
     } catch (const Exception& error) {
-        Form1->MessageOk(
-            QStringLiteral("The reset is complete, but the reset report could not "
-                           "be printed: ")
-                + error.Message()
-                + (saved ? QStringLiteral(" The report is saved in newresetn.txt.") : QString()),
-            errorCaption);
+        Form1->MessageOk(QStringLiteral("The reset is complete, but the reset report could not "
+                                        "be printed: ")
+                             + error.Message()
+                             + (saved ? QStringLiteral(" The report is saved in newresetn.txt.")
+                                      : QString()),
+                         errorCaption);
     }
     Close();
     try {
