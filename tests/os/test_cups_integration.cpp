@@ -4,7 +4,7 @@
 #include "platform/os/cups_spooler.h"
 #include "platform/os/printer_errors.h"
 #include "platform/os/program_lookup.h"
-#include "platform/os/windows1252.h"
+#include "platform/rtl/windows1252.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -315,7 +315,8 @@ protected:
 TEST_F(CupsIntegrationTest, RawJobReachesThePrinterByteForByte)
 {
     // A receipt line in the printer's code page, every byte value, then the cut.
-    QByteArray job = tavro::os::toWindows1252(QStringLiteral("Caf\u00E9 cr\u00E8me   \u20AC 2.50"));
+    QByteArray job
+        = tavro::rtl::toWindows1252(QStringLiteral("Caf\u00E9 cr\u00E8me   \u20AC 2.50"));
     job += "\r\n";
     for (int b = 0; b < 256; ++b) {
         job.append(char(b));
