@@ -26,30 +26,11 @@ QString TForm1::StudentLookup(const QString&)
     return {};
 }
 
-QString TForm1::StudentChoicePanel()
-{
-    return {};
-}
-
-bool TForm1::EnterSerials(const QString&, double, QStringList&)
-{
-    return false;
-}
-
-void TForm1::CheckRecipes(const QString&, double) {}
-
 void TForm1::AskLineQuestions(double, double) {}
-
-void TForm1::AddNextFollowOnItem(double) {}
 
 // ===== end of starting a sale, adding items, totals
 
 // ===== prices and tax
-
-int TForm1::PackageChoicePanel(const std::array<double, 10>&)
-{
-    return 1;
-}
 
 // ===== end of prices and tax
 
@@ -82,8 +63,6 @@ void TForm1::CustomerPurchases() {}
 void TForm1::MaintainCustomer(const QString&) {}
 
 void TForm1::ChangeCustomerCode() {}
-
-void TForm1::DepartmentSale(const QString&, const QString&) {}
 
 void TForm1::DeleteSale() {}
 
@@ -120,13 +99,6 @@ void TForm1::RunQuestions() {}
 void TForm1::StudentQuestionsReport() {}
 
 void TForm1::AssignTable() {}
-
-void TForm1::ShowPage(const QString&, bool) {}
-
-void TForm1::FindCrossReference(const QString& Code, QString& ItemCode)
-{
-    ItemCode = tavro::terminal::FindCrossReference(Core(), Code);
-}
 
 void TForm1::ShowPoints() {}
 

@@ -6,6 +6,7 @@
 #include "platform/vcl/dialogs.h"
 #include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/dialogs/krcsrset_form.h"
+#include "terminal/dialogs/serial_form.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/twabout.h"
 #include "terminal/twcomments.h"
@@ -74,7 +75,8 @@ QList<StartupForm> startupForms()
     forms.append(
         row("TwAbout", "Error creating about form.", [] { Application->CreateForm(wAbout); }));
     forms.append(row("Twkrarmpay", "Error creating payment on account form."));
-    forms.append(row("TwSerial", "Error creating serial number form."));
+    forms.append(row("TwSerial", "Error creating serial number form.",
+                     [] { Application->CreateForm(wSerial); }));
     StartupForm customers = row("TKrarmcst", "Error creating customer form.");
     customers.stopsStartup = true;
     forms.append(customers);
@@ -125,6 +127,7 @@ void endRun()
     wComments = nullptr;
     wAbout = nullptr;
     wDeleteLine = nullptr;
+    wSerial = nullptr;
 }
 
 int runTillbrook()
