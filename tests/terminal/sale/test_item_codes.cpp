@@ -87,10 +87,15 @@ TEST_F(CrossReferenceTest, AManufacturersCodeComesFirstThenTheCodesInTheirOrder)
         const char* code;
         const char* item;
     } cases[] = {
-        {"0200000000034", "MUFFIN"}, {"049000050103", "COLA"}, // the manufacturer's code wins
-        {"C1", "COLA"},              {"SHARED", "BAGEL"},      // CODE2 before CODE3
-        {"B6", "BAGEL"},             {"c1", ""},               {"NOPE", ""},
-        {"", ""},                    {"   ", ""},
+        {"0200000000034", "MUFFIN"},
+        {"049000050103", "COLA"}, // the manufacturer's code wins
+        {"C1", "COLA"},
+        {"SHARED", "BAGEL"}, // CODE2 before CODE3
+        {"B6", "BAGEL"},
+        {"c1", ""},
+        {"NOPE", ""},
+        {"", ""},
+        {"   ", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

@@ -99,9 +99,10 @@ protected:
                                {"QUANTITY2", 2.0}});
         fx.addRow("KRINRECI", {{"CODE", "BURGER"}, {"TYPE", "?"}, {"DESC", "Pick a side"}});
         for (const char* code : {"ZUCC", "APPLE", "PEAR", "KIWI"})
-            fx.addRow("KRINMAIN", {{"CODE", code},
-                                   {"DESC", QStringLiteral("%1 desc").arg(code)},
-                                   {"CAT", QString::fromLatin1(code) == "KIWI" ? "NUTS" : "FRUIT"}});
+            fx.addRow("KRINMAIN",
+                      {{"CODE", code},
+                       {"DESC", QStringLiteral("%1 desc").arg(code)},
+                       {"CAT", QString::fromLatin1(code) == "KIWI" ? "NUTS" : "FRUIT"}});
         fx.addRow("KRINMAIN", {{"CODE", "QUOTE"}, {"CAT", "O'NE"}});
         fx.createDataModule();
     }

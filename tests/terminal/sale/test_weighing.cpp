@@ -138,7 +138,11 @@ TEST_F(WeighingTest, TheReaderIsPolledUntilItHasWrittenTheWeight)
          0,
          0,
          "Scale Error: Error reading scale. Scale file contained "},
-        {"Zero", {QByteArray("0\r\n")}, 0, 0, "Scale Error: Error reading scale. Scale file contained 0"},
+        {"Zero",
+         {QByteArray("0\r\n")},
+         0,
+         0,
+         "Scale Error: Error reading scale. Scale file contained 0"},
         {"NegativeReading", {QByteArray("-0.5\r\n")}, -0.5, 0, nullptr},
     };
     useScale(false);
@@ -202,9 +206,9 @@ TEST_F(WeighingTest, ATaredItemLosesItsTareAndNeverGoesBelowNothing)
         ScriptedReader reader({c.reading});
         EXPECT_NEAR(WeighLine(fx.core(), QStringLiteral("##L"), c.tare, 1), c.quantity, 1e-9);
         EXPECT_EQ(shown(), c.tooHeavy ? QStringList{QStringLiteral(
-                                            "Scale Error: The tare weight of this item is more "
-                                            "than its weight on the scale. The item is sold with "
-                                            "a weight of 0.")}
+                               "Scale Error: The tare weight of this item is more "
+                               "than its weight on the scale. The item is sold with "
+                               "a weight of 0.")}
                                       : QStringList{});
     }
     // A failed reading stays 0 and gets no tare message on top of its own.
@@ -231,8 +235,8 @@ TEST_F(WeighingTest, AnOperatorCodeThatCouldNameAnotherFileIsNotUsed)
     {
         const char* code;
         const char* file;
-    } cases[] = {{"OP1", "OP1.SCL"}, {"A B", "A B.SCL"}, {"", ""},         {"../x", ""},
-                 {"a/b", ""},        {"a\\b", ""},       {"..", ""},       {"x..y", ""}};
+    } cases[] = {{"OP1", "OP1.SCL"}, {"A B", "A B.SCL"}, {"", ""},   {"../x", ""},
+                 {"a/b", ""},        {"a\\b", ""},       {"..", ""}, {"x..y", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(scaleFileName(QString::fromLatin1(c.code)), QString::fromLatin1(c.file));
@@ -245,8 +249,9 @@ TEST_F(WeighingTest, AnOperatorCodeThatCouldNameAnotherFileIsNotUsed)
     EXPECT_DOUBLE_EQ(WeighLine(fx.core(), QStringLiteral("#LB"), 0, 1), 0);
     EXPECT_TRUE(reader.started.isEmpty());
     EXPECT_TRUE(QFile::exists(QStringLiteral("../kept.SCL")));
-    EXPECT_EQ(shown(), QStringList{QStringLiteral(
-                           "Scale Error: The operator code \"../kept\" cannot name a scale file.")});
+    EXPECT_EQ(shown(),
+              QStringList{QStringLiteral(
+                  "Scale Error: The operator code \"../kept\" cannot name a scale file.")});
 }
 
 TEST(WeighingRules, UnitsAndReadings)
