@@ -6,6 +6,7 @@
 #include "platform/vcl/button.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/fonts.h"
+#include "platform/vcl/keys.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/list_box.h"
 #include "terminal/sale/sale_core.h"
@@ -49,6 +50,14 @@ TwSerial::TwSerial(QWidget* parent)
     eSerial = new TButtonEdit(this, QStringLiteral("eSerial"));
     eSerial->setButtonWidth(48);
     eSerial->setBounds(232, 14, 312, 44);
+    // Enter adds the number, as the default button does: a scanner sends one
+    // number and Enter at a time.
+    eSerial->OnKeyDown = [this](int& key, TShiftState) {
+        if (key == VK_RETURN) {
+            key = 0;
+            bYes->Click();
+        }
+    };
 
     Label2 = new TLabel(this, QStringLiteral("Label2"), QStringLiteral("Item:"));
     Label2->setBounds(16, 74, 210, 30);

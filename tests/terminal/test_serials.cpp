@@ -125,7 +125,10 @@ TEST_F(SerialsTest, AReservedNumberIsRefusedWithItsText)
         add(f, "R1");
         EXPECT_EQ(countOf(f), QStringLiteral("0 of 1"));
         EXPECT_TRUE(listOf(f).isEmpty());
-        add(f, "A3");
+        // Enter in the box adds, as a scanner sends it.
+        setText(f, QStringLiteral("eSerial"), QStringLiteral("A3"));
+        tavro::test::pressKey(tavro::test::control(f, QStringLiteral("eSerial")), VK_RETURN);
+        EXPECT_NE(f.ModalResult(), mrNone);
     });
     Form1->AddItem("TV", "1", "", "Y", "Y", 0);
     fixture.host().verify();
