@@ -85,8 +85,10 @@ void TtbTable::CloneCursor(const TtbTable& source)
 
     // The view's conditions are copied as the source holds them: its index, its
     // link values (the master's row it follows now), its range and its filter.
-    if (m_indexName != source.m_indexName || m_indexFieldNames != source.m_indexFieldNames
-        || d->keyColumns != source.d->keyColumns) {
+    const bool sameOrder = m_indexName == source.m_indexName
+                           && m_indexFieldNames == source.m_indexFieldNames
+                           && d->keyColumns == source.d->keyColumns;
+    if (!sameOrder) {
         m_indexName = source.m_indexName;
         m_indexFieldNames = source.m_indexFieldNames;
         d->keyColumns = source.d->keyColumns;
@@ -97,11 +99,11 @@ void TtbTable::CloneCursor(const TtbTable& source)
     m_filtered = source.m_filtered;
     m_filterOptions = source.m_filterOptions;
     const bool sameWhere
-        = d->linkColumns == source.d->linkColumns && d->linkValues == source.d->linkValues
-          && d->linkHasRow == source.d->linkHasRow && d->rangeOn == source.d->rangeOn
-          && d->rangeFrom == source.d->rangeFrom && d->rangeTo == source.d->rangeTo
-          && d->filterOn == source.d->filterOn && d->filterSql == source.d->filterSql
-          && d->filterParams == source.d->filterParams && d->orderAsc == source.d->orderAsc;
+        = sameOrder && d->linkColumns == source.d->linkColumns
+          && d->linkValues == source.d->linkValues && d->linkHasRow == source.d->linkHasRow
+          && d->rangeOn == source.d->rangeOn && d->rangeFrom == source.d->rangeFrom
+          && d->rangeTo == source.d->rangeTo && d->filterOn == source.d->filterOn
+          && d->filterSql == source.d->filterSql && d->filterParams == source.d->filterParams;
     if (!sameWhere) {
         d->linkColumns = source.d->linkColumns;
         d->linkValues = source.d->linkValues;

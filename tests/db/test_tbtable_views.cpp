@@ -69,7 +69,13 @@ TEST_F(ViewsTest, ACloneShowsTheSourcesViewAndMovesOnItsOwn)
     EXPECT_EQ(items->FieldByName("CODE").AsString(), "C2");
     EXPECT_EQ(notified, 0);
 
-    // Cloned again, it follows the source's new order, range and filter.
+    // Cloned again, it follows the source's new order alone, and its range and filter.
+    items->setIndexName("0 - CODE");
+    clone.CloneCursor(*items);
+    EXPECT_EQ(column(clone, "CODE"), (QStringList{"A1", "B1", "C1", "C2", "D1"}));
+    items->setIndexName("CAT+CODE");
+    clone.CloneCursor(*items);
+    EXPECT_EQ(column(clone, "CODE"), (QStringList{"B1", "D1", "C1", "C2", "A1"}));
     items->CancelRange();
     items->setIndexName("0 - CODE");
     items->setFilter("CAT <> 'D'");
