@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/db/tbtable.h"
+#include "platform/db/tdatasource.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -14,7 +15,6 @@
 
 #include <memory>
 
-class TDataSource;
 
 // A grid column: the field it shows and its caption (the field's name when empty).
 struct TGridColumn

@@ -4,6 +4,7 @@
 // a key may also be typed. Part of the forms-on-Qt layer (platform/vcl).
 #pragma once
 
+#include "platform/db/tdatasource.h"
 #include "platform/vcl/control.h"
 #include "platform/vcl/data_source_model.h"
 
@@ -14,7 +15,6 @@
 
 class QStandardItemModel;
 class TDataLink;
-class TDataSource;
 class TtbTable;
 
 class TDBLookupComboBox : public TControl<QComboBox>

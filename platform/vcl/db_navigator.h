@@ -6,6 +6,7 @@
 // forms-on-Qt layer (platform/vcl).
 #pragma once
 
+#include "platform/db/tdatasource.h"
 #include "platform/vcl/control.h"
 #include "platform/vcl/keys.h"
 
@@ -18,7 +19,6 @@
 
 class QHBoxLayout;
 class TButton;
-class TDataSource;
 class TLabel;
 
 enum TNavigateBtn {

@@ -5,6 +5,7 @@
 // the forms-on-Qt layer (platform/vcl).
 #pragma once
 
+#include "platform/db/tdatasource.h"
 #include "platform/vcl/form.h"
 
 #include <QMap>
@@ -12,7 +13,6 @@
 
 class QTableWidget;
 class TButton;
-class TDataSource;
 class TLabel;
 
 class TwwFilterDialog : public TForm

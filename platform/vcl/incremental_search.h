@@ -4,11 +4,10 @@
 // table layer's nearest search on that index. Part of the forms-on-Qt layer.
 #pragma once
 
+#include "platform/db/tdatasource.h"
 #include "platform/vcl/edit.h"
 
 #include <QPointer>
-
-class TDataSource;
 
 class TwwIncrementalSearch : public TEdit
 {

@@ -3,12 +3,11 @@
 // keeping the current row. Part of the forms-on-Qt layer (platform/vcl).
 #pragma once
 
+#include "platform/db/tdatasource.h"
 #include "platform/vcl/combo_box.h"
 
 #include <QMetaObject>
 #include <QPointer>
-
-class TDataSource;
 
 class TwwKeyCombo : public TComboBox
 {

@@ -5,6 +5,7 @@
 // afterwards. Part of the forms-on-Qt layer (platform/vcl).
 #pragma once
 
+#include "platform/db/tdatasource.h"
 #include "platform/vcl/form.h"
 
 #include <QPointer>
@@ -12,7 +13,6 @@
 class TButton;
 class TComboBox;
 class TDBGrid;
-class TDataSource;
 class TLabel;
 class TwwIncrementalSearch;
 
