@@ -275,6 +275,12 @@ void TDataSourceModel::refresh()
     Q_EMIT windowRead(m_current);
 }
 
+void TDataSourceModel::resetPosition()
+{
+    m_lastScreenRow = m_capacity / 2;
+    m_previousBookmarks.clear();
+}
+
 bool TDataSourceModel::selectRow(int row)
 {
     TtbTable* table = DataSet();

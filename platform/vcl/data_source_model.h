@@ -15,7 +15,6 @@
 
 #include <memory>
 
-
 // A grid column: the field it shows and its caption (the field's name when empty).
 struct TGridColumn
 {
@@ -57,6 +56,10 @@ public:
 
     // Reads the window again around the source's current row.
     void refresh();
+    // Forgets where the highlight stood: the next read puts the current row in
+    // the middle of the window, or as low as the rows before it allow (a grid
+    // that is shown again shows the view from its start when the row is near it).
+    void resetPosition();
 
     // The window row of the source's current row; -1 when it has none.
     int currentRow() const { return m_current; }

@@ -183,9 +183,9 @@ void TDBGrid::showEvent(QShowEvent* event)
     TControl<QWidget>::showEvent(event);
     tavro::vcl::guarded([this] {
         fitCapacity();
+        m_model->resetPosition();
         m_model->setAutoRefresh(true);
-        if (m_model->stale())
-            m_model->refresh();
+        m_model->refresh();
     });
 }
 

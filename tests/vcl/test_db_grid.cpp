@@ -135,6 +135,27 @@ TEST_F(GridTest, FollowsTheRowBothWays)
     EXPECT_FALSE(grid.handleKey(Qt::Key_A, Qt::NoModifier));
 }
 
+TEST_F(GridTest, AGridShownAgainShowsItsRowWithTheRowsBeforeIt)
+{
+    addItems(200);
+    TDBGrid grid;
+    grid.resize(400, 300);
+    grid.addColumn(QStringLiteral("CODE"));
+    grid.setDataSource(&source);
+    ASSERT_TRUE(table.FindKey({code(3)}));
+    grid.show();
+    const int rows = grid.visibleRows();
+    ASSERT_GT(rows, 4);
+    EXPECT_EQ(grid.model()->textAt(0, 0), code(1)); // near the start: from the start
+    EXPECT_EQ(grid.model()->currentRow(), 2);
+
+    grid.hide();
+    ASSERT_TRUE(table.FindKey({code(100)}));
+    grid.show();
+    EXPECT_EQ(grid.model()->currentRow(), rows / 2);
+    EXPECT_EQ(grid.model()->textAt(0, 0), code(100 - rows / 2));
+}
+
 TEST_F(GridTest, ColumnsByFieldWithCaptionsAndEveryFieldWithoutThem)
 {
     addItems(2);
