@@ -8,6 +8,7 @@
 #include "terminal/buttons/page_button_action.h"
 #include "terminal/buttons/tavrobutton.h"
 #include "terminal/tavropanel.h"
+#include "tests/support/gui/gui_actions.h"
 #include "tests/terminal/sale_fixture.h"
 
 #include <QCoreApplication>
@@ -345,6 +346,31 @@ TEST_F(RecipesTest, ASalespersonPanelPerLineSetsTheLinesSalesperson)
     fixture.host().verify();
     EXPECT_EQ(line(1000, 5)["BD_SLSP"], "S12");
     EXPECT_EQ(line(1000, 10)["BD_SLSP"], "");
+}
+
+TEST_F(RecipesTest, WithAStudentOptionTheLineTakesTheStudentLookedUp)
+{
+    fixture.addRow("KRSTMAIN", {{"CODE", "S0001"}, {"LASTNAME", "Ames"}, {"FLAG", "Y"}});
+    fixture.addRow("KRSTMAIN", {{"CODE", "S0003"}, {"LASTNAME", "Cole"}, {"FLAG", "Y"}});
+    {
+        TtbTable station;
+        station.setTableName(QStringLiteral("KRCSSTAT"));
+        station.Open();
+        station.First();
+        station.Edit();
+        station.FieldByName(QStringLiteral("ENT_SLSP")).setAsString(QStringLiteral("L"));
+        station.Post();
+    }
+    start(QStringLiteral("[Options]\nGemCor=1\nGemCorStudent=0\n"));
+    fixture.host().expectForm(QStringLiteral("Twkrstlkup"), [](TForm& f) {
+        EXPECT_EQ(f.Caption(), QStringLiteral("Student Associated with Item Sold"));
+        tavro::test::typeText(tavro::test::control(f, QStringLiteral("wwIncrementalSearch1")),
+                              QStringLiteral("S0003"));
+        tavro::test::clickButton(f, QStringLiteral("dxButton3"));
+    });
+    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+    fixture.host().verify();
+    EXPECT_EQ(line(1000, 5)["BD_SLSP"], "S0003");
 }
 
 } // namespace
