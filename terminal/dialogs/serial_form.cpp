@@ -105,6 +105,12 @@ void TwSerial::bYesClick()
 {
     using namespace tavro::terminal;
     const QString number = eSerial->Text();
+    // A blank entry names no piece, not even of a return.
+    if (number.trimmed().isEmpty()) {
+        eSerial->Clear();
+        eSerial->SetFocus();
+        return;
+    }
     if (lbSerials->Items()->IndexOf(number) >= 0) {
         MessageOk(QStringLiteral("The serial number that you entered is already in your list. "
                                  "Try again."),

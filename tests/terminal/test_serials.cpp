@@ -145,6 +145,9 @@ TEST_F(SerialsTest, AReturnTakesAnyNumber)
         SCOPED_TRACE(number);
         fixture.host().expectForm(QStringLiteral("TwSerial"), [number](TForm& f) {
             EXPECT_EQ(countOf(f), QStringLiteral("0 of 1"));
+            // A blank entry is no number at all.
+            add(f, QStringLiteral("  "));
+            EXPECT_TRUE(listOf(f).isEmpty());
             add(f, QString::fromLatin1(number));
             EXPECT_NE(f.ModalResult(), mrNone);
         });
