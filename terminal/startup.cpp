@@ -5,7 +5,12 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 #include "terminal/dialogs/krcslgin_form.h"
+#include "terminal/dialogs/krcsmpos_form.h"
 #include "terminal/dialogs/krcsrset_form.h"
+#include "terminal/dialogs/krcsxtee_form.h"
+#include "terminal/dialogs/krcsztee_form.h"
+#include "terminal/dialogs/krgllkup_form.h"
+#include "terminal/dialogs/krtcclki_form.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/twabout.h"
 #include "terminal/twcomments.h"
@@ -61,14 +66,19 @@ QList<StartupForm> startupForms()
                      [] { Application->CreateForm(wMessageYesNo); }));
     forms.append(row("Tkrcslgin", "Error creating login form.",
                      [] { Application->CreateForm(krcslgin); }));
-    forms.append(row("TKRCSMPOS", "Error creating paid out form."));
-    forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
-    forms.append(row("Tkrtcclki", "Error creating clock in form."));
+    forms.append(row("TKRCSMPOS", "Error creating paid out form.",
+                     [] { Application->CreateForm(KRCSMPOS); }));
+    forms.append(row("Tkrgllkup", "Error creating gl lookup form.",
+                     [] { Application->CreateForm(krgllkup); }));
+    forms.append(row("Tkrtcclki", "Error creating clock in form.",
+                     [] { Application->CreateForm(krtcclki); }));
     forms.append(row("Tkrcsford", "Error creating find order form."));
     forms.append(row("TwTouchpad", "Error creating touchpad form.",
                      [] { Application->CreateForm(wTouchpad); }));
-    forms.append(row("Tkrcsxtee", "Error creating XT form."));
-    forms.append(row("Tkrcsztee", "Error creating ZT form."));
+    forms.append(row("Tkrcsxtee", "Error creating XT form.",
+                     [] { Application->CreateForm(krcsxtee); }));
+    forms.append(row("Tkrcsztee", "Error creating ZT form.",
+                     [] { Application->CreateForm(krcsztee); }));
     forms.append(row("TwComments", "Error creating comments form.",
                      [] { Application->CreateForm(wComments); }));
     forms.append(
