@@ -71,9 +71,10 @@ TKRCSMPOS::TKRCSMPOS(QWidget* parent)
     setTabOrder(eAmount, eDesc);
     setTabOrder(eDesc, eAcct);
     setTabOrder(eAcct, eDept);
-    setTabOrder(eDept, dxButton1);
-    setTabOrder(dxButton1, bYes);
+    // Enter walks the entry to OK; the lookup is reached by its button.
+    setTabOrder(eDept, bYes);
     setTabOrder(bYes, bNo);
+    setTabOrder(bNo, dxButton1);
 
     DosMove1 = new TDosMove(this, QStringLiteral("DosMove1"));
     DosMove1->setActive(true);

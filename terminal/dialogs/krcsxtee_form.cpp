@@ -4,6 +4,7 @@
 #include "platform/vcl/button.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/fonts.h"
+#include "platform/vcl/keys.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/panel.h"
 #include "platform/vcl/rich_edit.h"
@@ -33,6 +34,13 @@ Tkrcsxtee::Tkrcsxtee(QWidget* parent)
     eStat->setButtonWidth(48);
     eStat->setBounds(120, 10, 260, 44);
     eStat->OnButtonClick = [this] { eStatButtonClick(); };
+    // Enter in the station box shows its report, as OK does.
+    eStat->OnKeyDown = [this](int& key, TShiftState) {
+        if (key != VK_RETURN)
+            return;
+        key = 0;
+        bf1Click();
+    };
     bf1 = new TButton(Panel1, QStringLiteral("bf1"), QStringLiteral("OK"));
     bf1->setDefault(true);
     bf1->setBounds(400, 8, 140, 48);

@@ -77,7 +77,8 @@ TEST_F(ShiftTotalsFormsTest, TheXReportOfAStationIsShownAndPrinted)
         clickButton(f, "bf1");
         EXPECT_EQ(lines(f, "RichEdit1"), QStringList{"The Station is invalid or not Logged In."});
         setText(f, "eStat", "S2");
-        clickButton(f, "bf1");
+        pressKey(control(f, "eStat_edit"), VK_RETURN); // Enter shows it as OK does
+        EXPECT_EQ(lines(f, "RichEdit1").value(0), "Station: S2 Drive Thru");
         clickButton(f, "bf1"); // shown once, however often
         shown = lines(f, "RichEdit1");
         clickButton(f, "dxButton2");
