@@ -15,6 +15,8 @@
 #include "terminal/sale_services.h"
 #include "terminal/tillbrookdm.h"
 
+#include <QKeyEvent>
+
 TKRCSMPOS* KRCSMPOS = nullptr;
 
 TKRCSMPOS::TKRCSMPOS(QWidget* parent)
@@ -92,6 +94,18 @@ void TKRCSMPOS::FormCreate()
     // Nothing is kept from one run to the next; PaidOut fills the entry each time.
     eAmount->Clear();
     eDesc->Clear();
+}
+
+void TKRCSMPOS::keyPressEvent(QKeyEvent* event)
+{
+    // Enter moves on to the next field (DosMove1); a button presses only when it
+    // has the focus itself. The account and department boxes must not pass it
+    // on to OK, which would record the paid out before the entry is complete.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 void TKRCSMPOS::eAmountButtonClick()

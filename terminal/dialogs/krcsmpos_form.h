@@ -43,6 +43,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void eAmountButtonClick();

@@ -141,6 +141,26 @@ TEST_F(PaidOutFormTest, ARefusedAmountWritesNothingAndTheDialogCloses)
     EXPECT_TRUE(fixture.spooler().jobs().isEmpty());
 }
 
+TEST_F(PaidOutFormTest, EnterWalksTheEntryToOk)
+{
+    fixture.host().expectForm("KRCSMPOS", [](TForm& f) {
+        setText(f, "eAmount", "7.25");
+        setText(f, "eDesc", "Ice");
+        // Enter in the account box moves on; it records nothing yet.
+        f.setActiveControl(control(f, "eAcct"));
+        pressKey(control(f, "eAcct"), VK_RETURN);
+        EXPECT_EQ(rowCount("KRCSHEAD"), 0);
+        EXPECT_EQ(f.ActiveControl(), control(f, "eDept"));
+        pressKey(control(f, "eDept"), VK_RETURN);
+        EXPECT_EQ(f.ActiveControl(), control(f, "bYes"));
+        EXPECT_EQ(rowCount("KRCSHEAD"), 0);
+        clickButton(f, "bYes");
+    });
+    Form1->RunFunction("PO");
+    fixture.host().verify();
+    EXPECT_EQ(rowCount("KRCSHEAD"), 1);
+}
+
 TEST_F(PaidOutFormTest, CancelWritesNothing)
 {
     fixture.host().expectForm("KRCSMPOS", [](TForm& f) {
