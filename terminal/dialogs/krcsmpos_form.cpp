@@ -127,11 +127,13 @@ void TKRCSMPOS::dxButton1Click()
 {
     if (!krgllkup)
         return;
-    krgllkup->eSearch->Clear();
-    krgllkup->setActiveControl(krgllkup->eSearch);
+    TtbTable& accounts = *dm->tbKRGLACCT;
+    // An empty search stands on the first account.
+    if (accounts.Active())
+        accounts.First();
+    krgllkup->prepareSearch();
     if (krgllkup->ShowModal() != mrOk)
         return;
-    const TtbTable& accounts = *dm->tbKRGLACCT;
     if (!accounts.Active() || accounts.IsEmpty())
         return;
     eAcct->setText(FloatToStr(tavro::db::num(accounts, "ACCT_NUM")));

@@ -1,38 +1,40 @@
 // Tkrgllkup, the general-ledger account lookup. Terminal layer (dialogs).
 #include "terminal/dialogs/krgllkup_form.h"
 
+#include "platform/db/tbtable.h"
 #include "platform/vcl/button.h"
-#include "platform/vcl/edit.h"
-#include "platform/vcl/fonts.h"
-#include "platform/vcl/label.h"
+#include "platform/vcl/db_grid.h"
+#include "platform/vcl/incremental_search.h"
+#include "terminal/tillbrookdm.h"
 
 Tkrgllkup* krgllkup = nullptr;
 
 Tkrgllkup::Tkrgllkup(QWidget* parent)
-    : TForm(parent)
+    : TLookupDialog({QStringLiteral("krgllkup"), QStringLiteral("General Ledger Account Lookup"),
+                     true, QStringLiteral("bOK"), QStringLiteral("&OK"), QStringLiteral("bCancel"),
+                     QStringLiteral("&Cancel")},
+                    parent)
 {
-    setObjectName(QStringLiteral("krgllkup"));
-    setCaption(QStringLiteral("General Ledger Account Lookup"));
-    setPosition(poScreenCenter);
-    setFont(touchFont());
-    setClientSize(640, 480);
-    Label1 = new TLabel(this, QStringLiteral("Label1"), QStringLiteral("Search:"));
-    Label1->setBounds(12, 16, 90, 30);
-    eSearch = new TEdit(this, QStringLiteral("eSearch"));
-    eSearch->setCharCase(ecUpperCase);
-    eSearch->setBounds(104, 10, 250, 40);
-    bOK = new TButton(this, QStringLiteral("bOK"), QStringLiteral("&OK"));
-    bOK->setModalResult(mrOk);
-    bOK->setDefault(true);
-    bOK->setBounds(150, 420, 160, 48);
-    bCancel = new TButton(this, QStringLiteral("bCancel"), QStringLiteral("&Cancel"));
-    bCancel->setModalResult(mrCancel);
-    bCancel->setCancel(true);
-    bCancel->setBounds(330, 420, 160, 48);
+    cxGrid1->addColumn(QStringLiteral("ACCT_NUM"), QStringLiteral("Account#"), 150);
+    cxGrid1->addColumn(QStringLiteral("ACCT_DEPT"), QStringLiteral("Dept"), 100);
+    cxGrid1->addColumn(QStringLiteral("ACCT_DESC"), QStringLiteral("Description"), 420);
+    cxGrid1->addColumn(QStringLiteral("ACCT_TYPE"), QStringLiteral("Type"), 90);
+    wwIncrementalSearch1->setCharCase(ecUpperCase);
+    // The lookup has no keypad of its own.
+    cxButton1->hide();
 }
 
 Tkrgllkup::~Tkrgllkup()
 {
     if (krgllkup == this)
         krgllkup = nullptr;
+}
+
+void Tkrgllkup::FormCreate()
+{
+    if (!dm)
+        return;
+    // Sorted by description; the Sort By chooser switches the order.
+    dm->tbKRGLACCT->setIndexFieldNames(QStringLiteral("ACCT_DESC"));
+    bindSource(dm->dsKRGLACCT);
 }

@@ -1,16 +1,12 @@
-// Tkrgllkup, "General Ledger Account Lookup": a grid over the data module's
-// KRGLACCT accounts with an incremental search and a choice of sort; the chosen
-// account is the current row of KRGLACCT when it closes with OK. Terminal layer
-// (dialogs).
+// Tkrgllkup, "General Ledger Account Lookup": the data module's KRGLACCT
+// accounts in a grid, searched as the operator types and sorted by the index
+// chosen; the chosen account is the current row of KRGLACCT when it closes with
+// OK. Terminal layer (dialogs).
 #pragma once
 
-#include "platform/vcl/form.h"
+#include "terminal/dialogs/lookup_dialog.h"
 
-class TButton;
-class TEdit;
-class TLabel;
-
-class Tkrgllkup : public TForm
+class Tkrgllkup : public TLookupDialog
 {
     Q_OBJECT
 
@@ -18,10 +14,8 @@ public:
     explicit Tkrgllkup(QWidget* parent = nullptr);
     ~Tkrgllkup() override;
 
-    TLabel* Label1;
-    TEdit* eSearch;
-    TButton* bOK;
-    TButton* bCancel;
+protected:
+    void FormCreate() override;
 };
 
 extern Tkrgllkup* krgllkup;

@@ -3,9 +3,12 @@
 // expense account (the "P" header, the slots, the receipt bytes), the refusals,
 // and Cancel.
 #include "terminal/dialogs/krcsmpos_form.h"
+#include "terminal/dialogs/krgllkup_form.h"
 #include "terminal/tillbrookunit.h"
 
 #include "platform/vcl/button_edit.h"
+#include "platform/vcl/db_grid.h"
+#include "platform/vcl/incremental_search.h"
 #include "platform/vcl/edit.h"
 #include "terminal/tillbrookdm.h"
 #include "tests/support/gui/gui_actions.h"
@@ -36,6 +39,13 @@ protected:
             {"TN_CODE4", "PO"}, {"TN_DESC4", "Paid Out"}, {"CHECK_CHECK4", "P"}};
         fixture.addRow("KRCSSTAT", station);
         fixture.addRow("KRCSZFIL", {{"STN", "S2"}, {"TEND_AMOUNT1", 100.0}});
+        for (const auto& [num, dept, desc] :
+             {std::tuple{6100.0, "ADM", "STORE EXPENSES"}, std::tuple{6010.0, "100", "POSTAGE"},
+              std::tuple{6020.0, "100", "CLEANING SUPPLIES"},
+              std::tuple{6010.0, "200", "POSTAGE - CAFE"}})
+            fixture.addRow(
+                "KRGLACCT",
+                {{"ACCT_NUM", num}, {"ACCT_DEPT", dept}, {"ACCT_DESC", desc}, {"ACCT_TYPE", "E"}});
         start("[Hardware]\nPrinter=receipt\nCutCMD=27,105\n");
         ASSERT_TRUE(Form1->ValidStation("S2"));
         messages();
@@ -159,6 +169,42 @@ TEST_F(PaidOutFormTest, EnterWalksTheEntryToOk)
     Form1->RunFunction("PO");
     fixture.host().verify();
     EXPECT_EQ(rowCount("KRCSHEAD"), 1);
+}
+
+TEST_F(PaidOutFormTest, TheAccountLookupOverwritesAccountAndDepartment)
+{
+    fixture.host().expectForm("KRCSMPOS", [this](TForm& f) {
+        clickButton(f, "dxButton1");
+        EXPECT_EQ(textOf(f, "eAcct"), "6010");
+        EXPECT_EQ(textOf(f, "eDept"), "200");
+        // Cancel in the lookup leaves them as they are.
+        setText(f, "eAcct", "6100");
+        clickButton(f, "dxButton1");
+        EXPECT_EQ(textOf(f, "eAcct"), "6100");
+        setText(f, "eAmount", "3");
+        clickButton(f, "bYes");
+    });
+    fixture.host().expectForm("krgllkup", [](TForm& f) {
+        auto& lookup = static_cast<Tkrgllkup&>(f);
+        EXPECT_EQ(f.Caption(), "General Ledger Account Lookup");
+        QStringList captions;
+        for (const TGridColumn& column : lookup.cxGrid1->Columns())
+            captions << column.Caption;
+        EXPECT_EQ(captions, (QStringList{"Account#", "Dept", "Description", "Type"}));
+        EXPECT_TRUE(lookup.wwIncrementalSearch1->Text().isEmpty());
+        // Sorted by description: the cleaning supplies come first.
+        EXPECT_EQ(dm->tbKRGLACCT->FieldByName("ACCT_DESC").AsString(), "CLEANING SUPPLIES");
+        typeText(lookup.wwIncrementalSearch1, "postage -");
+        EXPECT_EQ(lookup.wwIncrementalSearch1->Text(), "POSTAGE -");
+        clickButton(f, "bOK");
+    });
+    fixture.host().expectForm("krgllkup", [](TForm& f) {
+        typeText(static_cast<Tkrgllkup&>(f).wwIncrementalSearch1, "STORE");
+        clickButton(f, "bCancel");
+    });
+    Form1->RunFunction("PO");
+    fixture.host().verify();
+    EXPECT_EQ(storedRow("KRCSHEAD", "HD_TRAN", {1000.0})["HD_TYPE"], "P");
 }
 
 TEST_F(PaidOutFormTest, CancelWritesNothing)
