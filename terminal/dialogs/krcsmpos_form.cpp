@@ -138,6 +138,8 @@ void TKRCSMPOS::dxButton1Click()
         return;
     eAcct->setText(FloatToStr(tavro::db::num(accounts, "ACCT_NUM")));
     eDept->setText(tavro::db::str(accounts, "ACCT_DEPT"));
+    // The entry is complete: Enter now records it.
+    setActiveControl(bYes);
 }
 
 void TKRCSMPOS::bYesClick()

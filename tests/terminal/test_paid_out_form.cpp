@@ -173,10 +173,11 @@ TEST_F(PaidOutFormTest, EnterWalksTheEntryToOk)
 
 TEST_F(PaidOutFormTest, TheAccountLookupOverwritesAccountAndDepartment)
 {
-    fixture.host().expectForm("KRCSMPOS", [this](TForm& f) {
+    fixture.host().expectForm("KRCSMPOS", [](TForm& f) {
         clickButton(f, "dxButton1");
         EXPECT_EQ(textOf(f, "eAcct"), "6010");
         EXPECT_EQ(textOf(f, "eDept"), "200");
+        EXPECT_EQ(f.ActiveControl(), control(f, "bYes"));
         // Cancel in the lookup leaves them as they are.
         setText(f, "eAcct", "6100");
         clickButton(f, "dxButton1");

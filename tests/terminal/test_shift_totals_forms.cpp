@@ -4,6 +4,7 @@
 // refused while a sale runs.
 #include "terminal/dialogs/krcsxtee_form.h"
 #include "terminal/dialogs/krcsztee_form.h"
+#include "terminal/sale/terminal_settings.h"
 #include "terminal/tillbrookunit.h"
 
 #include "platform/vcl/button_edit.h"
@@ -176,6 +177,25 @@ TEST_F(ShiftTotalsFormsTest, NeitherRunsDuringASale)
     Form1->RunFunction("XT");
     Form1->RunFunction("ZT");
     EXPECT_EQ(okMessages(), (QStringList{kCaption + kSaleStarted, kCaption + kSaleStarted}));
+}
+
+} // namespace
+
+namespace {
+
+// With a student export on, the Z-out asks the reset form's grading check first;
+// that check reports every question as answered until the food-service work
+// builds it, so the Z-out dialog opens as without the export.
+TEST_F(ShiftTotalsFormsTest, TheGradingCheckComesFirstWithAStudentExport)
+{
+    changeSettings([](tavro::terminal::TerminalSettings& s) {
+        s.FameExport = true;
+        s.FameGrade = true;
+    });
+    fixture.host().expectForm("krcsztee", mrCancel);
+    Form1->RunFunction("ZT");
+    fixture.host().verify();
+    EXPECT_EQ(okMessages(), QStringList());
 }
 
 } // namespace
