@@ -108,14 +108,9 @@ QString entryRefusal(const PaidOutEntry& entry, double& amount, double& account)
     return {};
 }
 
-struct Written
-{
-    double tran = 0;
-    QDateTime moment;
-};
-
-Written writePaidOut(SaleCore& core, const PaidOutEntry& entry, double amount, double account,
-                     const PaidOutSlots& tenderSlots, const Slot& paidOut, const Slot& cash)
+// The moment the paid out was written.
+QDateTime writePaidOut(SaleCore& core, const PaidOutEntry& entry, double amount, double account,
+                       const PaidOutSlots& tenderSlots, const Slot& paidOut, const Slot& cash)
 {
     TtbTable& station = *dm->tbkrcsstat;
     TtbTable& shift = *dm->tbkrcszfil;
@@ -176,7 +171,7 @@ Written writePaidOut(SaleCore& core, const PaidOutEntry& entry, double amount, d
     addLine(amount, paidOut, account, entry.department);
     addLine(-amount, cash, cash.account, cash.dept);
     transaction.Commit();
-    return {tran, now};
+    return now;
 }
 
 } // namespace
@@ -238,7 +233,7 @@ std::optional<PaidOutPosted> PostPaidOut(SaleCore& core, const PaidOutEntry& ent
     // and held until it ends, so no other terminal takes the same numbers.
     editWithRetry(company, QStringLiteral("Company File is locked. Click OK to try again."), 0);
 
-    Written written;
+    QDateTime written;
     try {
         written = writePaidOut(core, entry, amount, account, found, paidOut, cash);
     } catch (...) {
@@ -256,8 +251,8 @@ std::optional<PaidOutPosted> PostPaidOut(SaleCore& core, const PaidOutEntry& ent
     }
     PaidOutPosted posted;
     posted.receipt = {core.context().Operator().code,
-                      written.moment.date(),
-                      written.moment.time(),
+                      written.date(),
+                      written.time(),
                       entry.description,
                       entry.amount,
                       entry.account,
