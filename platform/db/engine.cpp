@@ -202,6 +202,13 @@ void Statement::bind(int index, const QVariant& value)
     }
 }
 
+std::shared_ptr<Connection> open(const QString& storeFile, OpenMode mode)
+{
+    if (storeFile.endsWith(QLatin1String(".server")))
+        return openPostgres(readServerFile(storeFile), storeFile, mode);
+    return openSqlite(storeFile, mode);
+}
+
 quint64 preparedCount()
 {
     return g_prepared;

@@ -54,6 +54,7 @@ struct TtbTable::Impl
     bool eof = true, bof = true;
     bool locked = false;
     qint64 lockedRowId = 0;
+    quint64 lockedSession = 0; // the engine session the lock was taken in
     // What Cancel restores.
     tavro::db::RowBuffer savedRow;
     qint64 savedRowId = 0;
