@@ -122,6 +122,9 @@ public:
     virtual std::optional<TableDef> readTable(const QString& name) = 0;
     // The same, read once per connection: the terminal changes no layout.
     std::optional<TableDef> layoutOf(const QString& name);
+    // Every table's layout at once, where that is cheaper than one by one (the
+    // server); empty otherwise.
+    virtual std::vector<TableDef> readAllTables() { return {}; }
     virtual void createTable(const TableDef& table) = 0;
     virtual bool hasStoreMarker() = 0;
     virtual void writeStoreMarker() = 0;
@@ -191,6 +194,7 @@ private:
     std::vector<std::pair<QString, qint64>> m_keptRows;
     std::map<QString, std::vector<std::unique_ptr<Statement>>> m_idle;
     std::map<QString, TableDef> m_layouts; // by upper-case name
+    bool m_layoutsRead = false;
     int m_idleCount = 0;
 };
 

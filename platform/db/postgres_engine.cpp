@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace tavro::db::engine {
 
@@ -435,65 +436,14 @@ public:
 
     std::optional<TableDef> readTable(const QString& name) override
     {
-        auto found = cached(QStringLiteral(
-            "SELECT c.oid::int8, c.relname FROM pg_class c JOIN pg_namespace n "
-            "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND c.relkind = 'r' "
-            "AND upper(c.relname) = upper(?) ORDER BY c.relname LIMIT 1"));
-        found->bindText(1, name);
-        if (!found->step("Looking up a table")) {
-            found->reset();
+        std::vector<TableDef> found = readTables(name);
+        if (found.empty())
             return std::nullopt;
-        }
-        const qint64 oid = found->columnInt(0);
-        TableDef def;
-        def.name = found->columnText(1);
-        found->reset();
-
-        auto columns = cached(QStringLiteral(
-            "SELECT a.attname, format_type(a.atttypid, a.atttypmod), "
-            "coalesce(col_description(a.attrelid, a.attnum), '') FROM pg_attribute a "
-            "WHERE a.attrelid = ?::int8::oid AND a.attnum > 0 AND NOT a.attisdropped "
-            "ORDER BY a.attnum"));
-        columns->bindInt(1, oid);
-        while (columns->step("Reading a table's columns")) {
-            const QString column = columns->columnText(0);
-            if (column == QLatin1String(rowColumn))
-                continue;
-            const QString type = columns->columnText(1);
-            auto field = fieldFromColumn(column, type, columns->columnText(2));
-            if (!field)
-                throw EDatabaseError(QStringLiteral("Table %1 on the store's server (%2): column "
-                                                    "%3 has the type \"%4\", which the table "
-                                                    "layer does not know")
-                                         .arg(def.name, m_link->shown, column, type));
-            def.fields.append(*field);
-        }
-        columns->reset();
-
-        // Creation order: the order the definitions declared them.
-        auto indexes = cached(QStringLiteral(
-            "SELECT i.relname, x.indisunique, "
-            "array_to_string(array(SELECT a.attname FROM unnest(x.indkey) WITH ORDINALITY k(n, o) "
-            "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.n ORDER BY k.o), "
-            "chr(9)) FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
-            "WHERE x.indrelid = ?::int8::oid AND NOT x.indisprimary ORDER BY x.indexrelid"));
-        indexes->bindInt(1, oid);
-        const QString prefix = def.name + QLatin1Char('/');
-        while (indexes->step("Reading a table's indexes")) {
-            IndexDef index;
-            const QString stored = indexes->columnText(0);
-            index.name = stored.startsWith(prefix, Qt::CaseInsensitive) ? stored.mid(prefix.size())
-                                                                        : stored;
-            index.unique = indexes->columnInt(1) != 0;
-            for (const QString& field : indexes->columnText(2).split(QLatin1Char('\t'))) {
-                if (field != QLatin1String(rowColumn))
-                    index.fields.append(field);
-            }
-            def.indexes.append(index);
-        }
-        indexes->reset();
-        return def;
+        return found.front();
     }
+
+    // Every table of the store in three queries, rather than three per table.
+    std::vector<TableDef> readAllTables() override { return readTables(QString()); }
 
     void createTable(const TableDef& table) override
     {
@@ -713,6 +663,116 @@ private:
             hash *= 16777619u;
         }
         return qint64(hash) << 31 | rowId;
+    }
+
+    // The tables of the current schema (those named so, without regard to case,
+    // when a name is given), with their columns and indexes.
+    std::vector<TableDef> readTables(const QString& name)
+    {
+        const QString tables = QStringLiteral(
+            "SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = current_schema() AND c.relkind = 'r' AND (? = '' OR "
+            "upper(c.relname) = upper(?))");
+        std::vector<TableDef> defs;
+        std::map<qint64, size_t> byOid;
+        std::set<size_t> unknown;
+        {
+            auto found = cached(QStringLiteral("SELECT c.oid::int8, c.relname FROM pg_class c "
+                                               "WHERE c.oid IN (%1) ORDER BY c.relname")
+                                    .arg(tables));
+            found->bindText(1, name);
+            found->bindText(2, name);
+            while (found->step("Looking up the tables")) {
+                byOid[found->columnInt(0)] = defs.size();
+                TableDef def;
+                def.name = found->columnText(1);
+                defs.push_back(def);
+            }
+            found->reset();
+        }
+        if (defs.empty())
+            return defs;
+        // A name without regard to case: the first in name order.
+        if (!name.isEmpty() && defs.size() > 1) {
+            defs.resize(1);
+            for (auto it = byOid.begin(); it != byOid.end();)
+                it = it->second == 0 ? std::next(it) : byOid.erase(it);
+        }
+        {
+            auto columns = cached(
+                QStringLiteral(
+                    "SELECT a.attrelid::int8, a.attname, format_type(a.atttypid, a.atttypmod), "
+                    "coalesce(col_description(a.attrelid, a.attnum), '') FROM pg_attribute a "
+                    "WHERE a.attrelid IN (%1) AND a.attnum > 0 AND NOT a.attisdropped "
+                    "ORDER BY a.attrelid, a.attnum")
+                    .arg(tables));
+            columns->bindText(1, name);
+            columns->bindText(2, name);
+            while (columns->step("Reading the tables' columns")) {
+                const auto table = byOid.find(columns->columnInt(0));
+                const QString column = columns->columnText(1);
+                if (table == byOid.end() || column == QLatin1String(rowColumn))
+                    continue;
+                TableDef& def = defs[table->second];
+                const QString type = columns->columnText(2);
+                auto field = fieldFromColumn(column, type, columns->columnText(3));
+                if (!field && name.isEmpty()) {
+                    unknown.insert(table->second); // reported when the table itself is asked for
+                    continue;
+                }
+                if (!field) {
+                    columns->reset();
+                    throw EDatabaseError(QStringLiteral("Table %1 on the store's server (%2): "
+                                                        "column %3 has the type \"%4\", which the "
+                                                        "table layer does not know")
+                                             .arg(def.name, m_link->shown, column, type));
+                }
+                def.fields.append(*field);
+            }
+            columns->reset();
+        }
+        {
+            // Creation order: the order the definitions declared them.
+            auto indexes = cached(
+                QStringLiteral(
+                    "SELECT x.indrelid::int8, i.relname, x.indisunique, "
+                    "array_to_string(array(SELECT a.attname FROM unnest(x.indkey) WITH ORDINALITY "
+                    "k(n, o) JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.n "
+                    "ORDER BY k.o), chr(9)) FROM pg_index x JOIN pg_class i ON i.oid = "
+                    "x.indexrelid "
+                    "WHERE x.indrelid IN (%1) AND NOT x.indisprimary ORDER BY x.indexrelid")
+                    .arg(tables));
+            indexes->bindText(1, name);
+            indexes->bindText(2, name);
+            while (indexes->step("Reading the tables' indexes")) {
+                const auto table = byOid.find(indexes->columnInt(0));
+                if (table == byOid.end())
+                    continue;
+                TableDef& def = defs[table->second];
+                const QString prefix = def.name + QLatin1Char('/');
+                IndexDef index;
+                const QString stored = indexes->columnText(1);
+                index.name = stored.startsWith(prefix, Qt::CaseInsensitive)
+                                 ? stored.mid(prefix.size())
+                                 : stored;
+                index.unique = indexes->columnInt(2) != 0;
+                for (const QString& field : indexes->columnText(3).split(QLatin1Char('\t'))) {
+                    if (field != QLatin1String(rowColumn))
+                        index.fields.append(field);
+                }
+                def.indexes.append(index);
+            }
+            indexes->reset();
+        }
+        if (!unknown.empty()) {
+            std::vector<TableDef> known;
+            for (size_t i = 0; i < defs.size(); ++i) {
+                if (!unknown.count(i))
+                    known.push_back(std::move(defs[i]));
+            }
+            defs = std::move(known);
+        }
+        return defs;
     }
 
     static std::optional<FieldDef> fieldFromColumn(const QString& name, const QString& type,

@@ -5,7 +5,11 @@
 #include "platform/db/db_errors.h"
 #include "platform/db/engine_p.h"
 
+#include "platform/db/store.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -318,7 +322,78 @@ void PgServer::stop()
 
 void PgServer::exec(const QString& sql) const
 {
-    connectTo(conninfo())->exec(sql, "Running statements on the test server");
+    execIn(QLatin1String(databaseName), sql);
+}
+
+void PgServer::execIn(const QString& database, const QString& sql) const
+{
+    connectTo(databaseConninfo(database))->exec(sql, "Running statements on the test server");
+}
+
+QString PgServer::createStoreDatabase(const QList<tavro::db::TableDef>& tables) const
+{
+    // The template is named after what it holds.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const tavro::db::TableDef& table : tables) {
+        hash.addData(table.name.toUtf8() + '|');
+        for (const tavro::db::FieldDef& field : table.fields)
+            hash.addData(QStringLiteral("%1:%2:%3,")
+                             .arg(field.name)
+                             .arg(int(field.type))
+                             .arg(field.size)
+                             .toUtf8());
+        for (const tavro::db::IndexDef& index : table.indexes)
+            hash.addData(QStringLiteral("%1=%2:%3;")
+                             .arg(index.name, index.fields.join(u'+'))
+                             .arg(index.unique)
+                             .toUtf8());
+    }
+    const QByteArray digest = hash.result().toHex().left(16);
+    const QString templateName = QStringLiteral("tavro_template_") + QString::fromLatin1(digest);
+
+    // One test program at a time makes a template; the others wait for it.
+    auto admin = connectTo(databaseConninfo(QStringLiteral("postgres")));
+    const qint64 key = qint64(digest.left(15).toLongLong(nullptr, 16));
+    admin->exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(key), "Waiting for the template");
+    try {
+        auto present
+            = admin->prepare(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"));
+        present->bindText(1, templateName);
+        const bool made = present->step("Looking for the template") && present->columnInt(0) > 0;
+        present->reset();
+        if (!made) {
+            const QString building = templateName + QStringLiteral("_building");
+            admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building),
+                        "Making a template");
+            admin->exec(QStringLiteral("CREATE DATABASE %1").arg(building), "Making a template");
+            QTemporaryDir scratch;
+            tavro::db::createServerStore(scratch.filePath(QStringLiteral("store")),
+                                         databaseConninfo(building), tables);
+            admin->exec(
+                QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, templateName),
+                "Making a template");
+        }
+    } catch (...) {
+        admin->exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(key), "Making a template");
+        throw;
+    }
+    admin->exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(key), "Making a template");
+
+    static std::atomic<int> counter{0};
+    const QString database
+        = QStringLiteral("tavro_store_%1_%2_%3")
+              .arg(::getpid())
+              .arg(++counter)
+              .arg(QRandomGenerator::global()->generate() & 0xffffff, 6, 16, QLatin1Char('0'));
+    admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(database, templateName),
+                "Making a store's database");
+    return database;
+}
+
+void PgServer::dropDatabase(const QString& database) const
+{
+    execIn(QStringLiteral("postgres"),
+           QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
 }
 
 QString PgServer::createSchema() const

@@ -8,6 +8,9 @@
 // by hand starts one of its own. Every store gets a schema of its own on it.
 #pragma once
 
+#include "platform/db/dictionary.h"
+
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -38,6 +41,8 @@ public:
 
     // A connection string to the database, working in the schema when one is given.
     QString conninfo(const QString& schema = QString()) const;
+    // A connection string to another database of the server.
+    QString databaseConninfo(const QString& database) const;
     QString socketDir() const { return m_socketDir; }
     int port() const { return m_port; }
 
@@ -61,9 +66,16 @@ public:
     QString createSchema() const;
     void dropSchema(const QString& schema) const;
 
+    // A new database of a unique name holding a store of these tables, copied
+    // from a template database that the first such store of the server made (a
+    // copy takes a fraction of the time of making the tables). dropDatabase
+    // removes it, ending any session still on it.
+    QString createStoreDatabase(const QList<tavro::db::TableDef>& tables) const;
+    void dropDatabase(const QString& database) const;
+
 private:
     PgServer() = default;
-    QString databaseConninfo(const QString& database) const;
+    void execIn(const QString& database, const QString& sql) const;
     void writeState() const;
     void waitUntilReady() const;
     void startProcess();

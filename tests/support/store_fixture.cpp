@@ -11,6 +11,7 @@
 #include "tests/support/pg_server.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 const QString aliasKey = QStringLiteral("\\Software\\Titan\\Btrieve\\Aliases\\");
@@ -38,9 +39,13 @@ void StoreFixture::make(const QList<tavro::db::TableDef>& tables, const QString&
     m_registryFile = m_temp.filePath(QStringLiteral("registry.ini"));
     qputenv("TAVRO_REGISTRY", m_registryFile.toUtf8());
     if (m_server) {
-        m_schema = m_server->createSchema();
-        m_conninfo = m_server->conninfo(m_schema);
-        tavro::db::createServerStore(m_storeDir, m_conninfo, tables);
+        // A database of its own, copied from one that holds these tables.
+        m_database = m_server->createStoreDatabase(tables);
+        m_conninfo = m_server->databaseConninfo(m_database);
+        QDir().mkpath(m_storeDir);
+        QFile server(QDir(m_storeDir).filePath(QLatin1String(tavro::db::serverFileName)));
+        if (!server.open(QIODevice::WriteOnly) || server.write(m_conninfo.toUtf8() + '\n') < 0)
+            throw EDatabaseError(QStringLiteral("Cannot write %1").arg(server.fileName()));
     } else {
         tavro::db::createStore(m_storeDir, tables);
     }
@@ -54,7 +59,7 @@ StoreFixture::~StoreFixture()
     TtbSession::defaultSession().closeUnusedConnections();
     if (m_server) {
         try {
-            m_server->dropSchema(m_schema);
+            m_server->dropDatabase(m_database);
         } catch (const std::exception&) {
             // A schema left behind goes with the test server.
         }

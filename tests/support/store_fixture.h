@@ -1,7 +1,7 @@
 // Test support: a fresh store in a temporary directory made from given table
 // definitions, registered as the alias "Tavro" through a registry file of its own.
 // The store is an SQLite file, or, when the tests run on the server engine
-// (TAVRO_TEST_ENGINE=postgres), a schema of its own on the tests' PostgreSQL
+// (TAVRO_TEST_ENGINE=postgres), a database of its own on the tests' PostgreSQL
 // server with its tavro.server file; tests read rows through the fixture, never
 // through either engine.
 #pragma once
@@ -59,6 +59,6 @@ private:
     QByteArray m_previousRegistry;
     bool m_hadRegistry = false;
     tavro::test::PgServer* m_server = nullptr;
-    QString m_schema;
+    QString m_database;
     QString m_conninfo;
 };
