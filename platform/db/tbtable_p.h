@@ -31,6 +31,7 @@ struct TtbTable::Impl
 
     // Current index: its columns, in key order.
     std::vector<int> keyColumns;
+    bool uniqueKey = false;
     QString orderAsc, orderDesc; // "k1", "k2", rowid as SQL fragments
 
     // Conditions of the view, bound in this order: link, range from, range to, filter.

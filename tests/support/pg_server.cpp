@@ -138,28 +138,34 @@ bool testsOnServer()
            == 0;
 }
 
-std::unique_ptr<PgServer> PgServer::start(const QString& dir, qint64 watched)
+std::unique_ptr<PgServer> PgServer::start(const QString& dir, qint64 watched, Files files)
 {
     std::unique_ptr<PgServer> server(new PgServer);
     server->m_dir = QDir(dir).absolutePath();
     server->m_dataDir = server->m_dir + QStringLiteral("/data");
     server->m_socketDir = server->m_dir + QStringLiteral("/sock");
     server->m_logFile = server->m_dir + QStringLiteral("/server.log");
-    QDir(server->m_dir).removeRecursively();
+    server->m_keepFiles = files == Files::Kept;
+    const bool reuse = server->m_keepFiles
+                       && QFileInfo::exists(server->m_dataDir + QStringLiteral("/PG_VERSION"));
+    if (!reuse)
+        QDir(server->m_dir).removeRecursively();
     if (!QDir().mkpath(server->m_socketDir))
         throw PgServerError(("cannot make " + server->m_dir).toStdString());
     giveToServerUser(server->m_dir);
     giveToServerUser(server->m_socketDir);
-    run(QStringLiteral("initdb"),
-        {QStringLiteral("-D"), server->m_dataDir, QStringLiteral("-A"), QStringLiteral("trust"),
-         QStringLiteral("-U"), QLatin1String(superUser), QStringLiteral("-E"),
-         QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")});
+    if (!reuse)
+        run(QStringLiteral("initdb"),
+            {QStringLiteral("-D"), server->m_dataDir, QStringLiteral("-A"), QStringLiteral("trust"),
+             QStringLiteral("-U"), QLatin1String(superUser), QStringLiteral("-E"),
+             QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")});
     server->m_port = freePort();
     server->m_owned = true;
     server->startProcess();
-    connectTo(server->databaseConninfo(QStringLiteral("postgres")))
-        ->exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(databaseName)),
-               "Making the test database");
+    if (!reuse)
+        connectTo(server->databaseConninfo(QStringLiteral("postgres")))
+            ->exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(databaseName)),
+                   "Making the test database");
     server->writeState();
 
     // Whatever becomes of the process that started it, the server goes with it.
@@ -167,10 +173,12 @@ std::unique_ptr<PgServer> PgServer::start(const QString& dir, qint64 watched)
     const QString stop = shellQuoted(binDir() + QStringLiteral("/pg_ctl")) + QStringLiteral(" -D ")
                          + shellQuoted(server->m_dataDir) + QStringLiteral(" -m immediate stop");
     const QString asUser = asRoot() ? QStringLiteral("runuser -u postgres -- ") : QString();
+    const QString remove = server->m_keepFiles ? QString()
+                                               : QStringLiteral("; rm -rf ") + shellQuoted(server->m_dir);
     const QString script = QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
-                                          "%2%3 >/dev/null 2>&1; rm -rf %4")
+                                          "%2%3 >/dev/null 2>&1%4")
                                .arg(pid)
-                               .arg(asUser, stop, shellQuoted(server->m_dir));
+                               .arg(asUser, stop, remove);
     // Detached from every channel of ours: ctest waits for the output of a test
     // until nothing holds it open.
     QProcess watchdog;
@@ -316,7 +324,8 @@ void PgServer::stop()
              QStringLiteral("-w"), QStringLiteral("stop")});
         m_running = false;
     }
-    QDir(m_dir).removeRecursively();
+    if (!m_keepFiles)
+        QDir(m_dir).removeRecursively();
     m_owned = false;
 }
 

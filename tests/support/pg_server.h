@@ -27,9 +27,13 @@ public:
 class PgServer
 {
 public:
-    // A fresh server in dir (made empty first), running until stopped or until
-    // the process `watched` (this process when 0) ends.
-    static std::unique_ptr<PgServer> start(const QString& dir, qint64 watched = 0);
+    // Fresh: the server's files are made anew in dir and removed when it stops;
+    // Kept: those already in dir are used again and left there (a benchmark's).
+    enum class Files { Fresh, Kept };
+    // A server in dir, running until stopped or until the process `watched`
+    // (this process when 0) ends.
+    static std::unique_ptr<PgServer> start(const QString& dir, qint64 watched = 0,
+                                           Files files = Files::Fresh);
     // The running server that start wrote the state of in dir; nullptr when there
     // is none or it does not answer.
     static std::unique_ptr<PgServer> attach(const QString& dir);
@@ -86,6 +90,7 @@ private:
     QString m_logFile;
     int m_port = 0;
     bool m_owned = false;
+    bool m_keepFiles = false;
     bool m_running = false;
 };
 
