@@ -26,6 +26,10 @@ public:
     THyperLinkLabel* WebLink = nullptr;
     THyperLinkLabel* MailLink = nullptr;
     TButton* OKButton = nullptr;
+
+private:
+    // Places the texts and sizes the box to show all of them.
+    void layOut();
 };
 
 extern TAboutBox* AboutBox;

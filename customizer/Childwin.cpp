@@ -76,26 +76,34 @@ QMdiSubWindow* TMDIChild::subWindow() const
     return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
 
+TMDIChild::SaveAnswer TMDIChild::AskSaveChanges()
+{
+    if (!Modified)
+        return SaveAnswer::Unchanged;
+    const int answer = MessageDlg(QStringLiteral("Save Changes?"), mtConfirmation, mbYesNoCancel);
+    if (answer == mrCancel)
+        return SaveAnswer::Cancelled;
+    if (answer != mrYes)
+        return SaveAnswer::Discarded;
+    if (!QFileInfo::exists(FileName)) {
+        QString chosen;
+        if (!MainForm || !MainForm->ExecuteSaveDialog(chosen))
+            return SaveAnswer::SaveDialogCancelled;
+        FileName = chosen;
+    }
+    WritePage(FileName);
+    // Saved: a later question (another page's Cancel that keeps the program
+    // open) must not ask about this page again.
+    Modified = false;
+    return SaveAnswer::Saved;
+}
+
 void TMDIChild::FormClose(TCloseAction& Action)
 {
-    if (Modified) {
-        const int answer
-            = MessageDlg(QStringLiteral("Save Changes?"), mtConfirmation, mbYesNoCancel);
-        if (answer == mrCancel)
-            return;
-        if (answer == mrYes) {
-            if (QFileInfo::exists(FileName)) {
-                WritePage(FileName);
-            } else if (MainForm) {
-                QString chosen;
-                if (MainForm->ExecuteSaveDialog(chosen)) {
-                    FileName = chosen;
-                    WritePage(FileName);
-                    Modified = false;
-                }
-            }
-        }
-    }
+    // Cancel keeps the proposed action; a cancelled save dialog still closes
+    // the window, without the changes.
+    if (AskSaveChanges() == SaveAnswer::Cancelled)
+        return;
     Action = caFree;
 }
 

@@ -35,6 +35,13 @@ public:
     // Writes Panel2 to the page file, creating or replacing it.
     void WritePage(const QString& fileName);
 
+    // What the manager made of the "Save Changes?" question.
+    enum class SaveAnswer { Unchanged, Saved, Discarded, Cancelled, SaveDialogCancelled };
+    // The close question of a changed page: asks "Save Changes?" and on Yes
+    // writes the page to its file, or to the file the save dialog names when it
+    // has none. Closing the page window and leaving the program both ask it here.
+    SaveAnswer AskSaveChanges();
+
     // The frame's document window that holds this page window.
     QMdiSubWindow* subWindow() const;
     // True once a close was agreed to; the window is then about to be destroyed.

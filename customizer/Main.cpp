@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TMainForm* MainForm = nullptr;
 
 namespace {
@@ -310,7 +312,10 @@ void TMainForm::OpenPage(const QString& FileName)
     child->setCaption(FileName);
     QMdiSubWindow* sub = ClientWindow->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A page's icon, not the toolkit's logo that a frame shows without one.
+    sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     sub->resize(424, 311);
+    sub->move(cascadePosition(sub->size()));
     child->show();
     sub->show();
     if (QFileInfo::exists(FileName)) {
@@ -338,6 +343,19 @@ void TMainForm::OpenPage(const QString& FileName)
     m_windowEntries.append({entry, child});
     ClientWindow->setActiveSubWindow(sub);
     subWindowActivated();
+}
+
+QPoint TMainForm::cascadePosition(const QSize& size) const
+{
+    // New pages cascade down from the work space's top-left, as the frame's
+    // documents do, starting over where one would leave the visible area.
+    constexpr int step = 24;
+    const QSize area = ClientWindow->viewport()->size();
+    const int room = std::min(area.width() - size.width(), area.height() - size.height());
+    const int places = std::max(1, room / step + 1);
+    const int open = int(ClientWindow->subWindowList().size()) - 1;
+    const int k = std::max(0, open) % places;
+    return QPoint(k * step, k * step);
 }
 
 void TMainForm::FileNew1Execute()
@@ -399,6 +417,29 @@ void TMainForm::FileCloseItemClick()
 void TMainForm::FileExit1Execute()
 {
     Close();
+}
+
+bool TMainForm::CanCloseForm()
+{
+    // Exit and the close box would destroy the page windows with their changes:
+    // each changed page gets its window's close question, shown in front so the
+    // manager sees which page is meant. Cancel, or a save dialog cancelled after
+    // Yes, keeps the program open; a failed save ends here through the guard.
+    for (TMDIChild* child : PageWindows()) {
+        if (!child->Modified)
+            continue;
+        dxBarListWindowClick(child);
+        switch (child->AskSaveChanges()) {
+        case TMDIChild::SaveAnswer::Cancelled:
+        case TMDIChild::SaveAnswer::SaveDialogCancelled:
+            return false;
+        case TMDIChild::SaveAnswer::Unchanged:
+        case TMDIChild::SaveAnswer::Saved:
+        case TMDIChild::SaveAnswer::Discarded:
+            break;
+        }
+    }
+    return true;
 }
 
 void TMainForm::HelpAbout1Execute()

@@ -102,6 +102,8 @@ protected:
     void FormCreate() override;
     void FormActivate() override;
     void FormShow() override;
+    // Leaving the program asks about every changed page first.
+    bool CanCloseForm() override;
     bool event(QEvent* event) override;
 
 private:
@@ -111,6 +113,8 @@ private:
     void subWindowActivated();
     QWidget* addPageControl(const QString& className, int kind);
     void tileSubWindows(Qt::Orientation orientation);
+    // Where a new page window of `size` goes in the work space.
+    QPoint cascadePosition(const QSize& size) const;
     void arrangeMinimized();
 
     QActionGroup* m_windowGroup = nullptr;

@@ -7,7 +7,7 @@
 #include "platform/os/printer_errors.h"
 #include "platform/os/program_starter.h"
 #include "platform/os/spooler.h"
-#include "platform/os/windows1252.h"
+#include "platform/rtl/windows1252.h"
 #include "platform/rtl/exceptions.h"
 
 #include <limits>
@@ -116,7 +116,7 @@ QByteArray trimmedBytes(const QByteArray& text)
 // A display line in device bytes, cut or padded to exactly the display width.
 QByteArray poleLine(const QString& line)
 {
-    QByteArray bytes = tavro::os::toWindows1252(line).left(tavro::terminal::poleWidth);
+    QByteArray bytes = tavro::rtl::toWindows1252(line).left(tavro::terminal::poleWidth);
     return bytes.leftJustified(tavro::terminal::poleWidth, ' ');
 }
 
@@ -205,7 +205,7 @@ void SaleDevices::PrintLines(const QStringList& Lines, const QString& PrinterNam
         }
         job.reserve(size);
         for (const QString& line : Lines) {
-            job += tavro::os::toWindows1252(line);
+            job += tavro::rtl::toWindows1252(line);
             job += crLf;
         }
         job += cut;

@@ -10,9 +10,9 @@
 namespace tavro::db {
 
 enum class FieldType {
-    String,   // fixed-length text, cut to Size on write
-    Float,    // double
-    Money,    // double, shown as money
+    String, // fixed-length text, cut to Size on write
+    Float,  // double
+    Money,  // double, shown as money
     Date,
     Time,
     SmallInt, // 16-bit signed

@@ -107,10 +107,14 @@ Fields krcsheadFields()
 }
 
 // The orders the sale screen, the reset, the find-order dialog and the customer
-// code change put the headers in; the history file is browsed the same way.
-QList<IndexDef> headerIndexes()
+// code change put the headers in; the history file is browsed the same way. A
+// transaction number is one sale: the current file refuses a second header with
+// it, so a number given twice can never merge two sales' lines. The history
+// keeps duplicates: a reset that failed after copying a header copies it again
+// when it is run again, and must not be stopped by the copy it made before.
+QList<IndexDef> headerIndexes(Uniqueness transaction)
 {
-    return {key("HD_TRAN"), key("HD_STAT"), key("HD_CODE"), key("HD_INVNUM")};
+    return {key("HD_TRAN", transaction), key("HD_STAT"), key("HD_CODE"), key("HD_INVNUM")};
 }
 
 Fields krcsbodyFields()
@@ -248,8 +252,9 @@ QList<TableDef> salesTables()
     return {
         krcsoper(),
         krcsstat(),
-        table("KRCSHEAD", {head}, headerIndexes()),
-        table("KRCSHHST", {fieldsThrough(head, QStringLiteral("HD_FUTR"))}, headerIndexes()),
+        table("KRCSHEAD", {head}, headerIndexes(Unique)),
+        table("KRCSHHST", {fieldsThrough(head, QStringLiteral("HD_FUTR"))},
+              headerIndexes(Duplicates)),
         table("KRCSBODY", {body}, lineIndexes()),
         table("KRCSBHST", {body}, lineIndexes()),
         table("KRCSSERL", {serials}, {named("1 - SERL_TRAN", "SERL_TRAN")}),

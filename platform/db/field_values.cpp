@@ -66,8 +66,8 @@ QDate parseDate(const QString& text)
 QTime parseTime(const QString& text)
 {
     const QString t = text.trimmed();
-    for (const char* format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm", "h:mm:ss AP", "h:mm AP",
-                               "h:mm:ss ap", "h:mm ap"}) {
+    for (const char* format :
+         {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm", "h:mm:ss AP", "h:mm AP", "h:mm:ss ap", "h:mm ap"}) {
         const QTime time = QTime::fromString(t, QLatin1String(format));
         if (time.isValid())
             return time;
@@ -82,7 +82,8 @@ QString isoDate(const QDate& date)
 
 QString isoTime(const QTime& time)
 {
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss.zzz")) : QString(QLatin1String(""));
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss.zzz"))
+                          : QString(QLatin1String(""));
 }
 
 } // namespace
@@ -101,6 +102,103 @@ QVariant defaultFor(FieldType type)
         return 0;
     }
     Q_UNREACHABLE();
+}
+
+void setDefault(RowBuffer& row, int index, FieldType type)
+{
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Date:
+    case FieldType::Time:
+        row.setText(index, QByteArrayView(""));
+        break;
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::SmallInt:
+        row.setNumber(index, 0);
+        break;
+    }
+}
+
+void setStored(RowBuffer& row, int index, FieldType type, const QVariant& stored)
+{
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Date:
+    case FieldType::Time:
+        row.setText(index, stored.toString());
+        break;
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::SmallInt:
+        row.setNumber(index, stored.toDouble());
+        break;
+    }
+}
+
+QVariant storedValue(const RowBuffer& row, int index, FieldType type)
+{
+    const Cell& cell = row.cells[size_t(index)];
+    if (cell.isText())
+        return row.string(index);
+    if (type == FieldType::SmallInt)
+        return int(cell.number);
+    return cell.number;
+}
+
+namespace {
+
+int digits(QByteArrayView text, qsizetype from, qsizetype count, bool& ok)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            ok = false;
+            return 0;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+QDate dateFromStored(QByteArrayView text, bool& ok)
+{
+    ok = true;
+    if (text.isEmpty())
+        return {};
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        const int year = digits(text, 0, 4, ok);
+        const int month = digits(text, 5, 2, ok);
+        const int day = digits(text, 8, 2, ok);
+        const QDate date(year, month, day);
+        if (ok && date.isValid())
+            return date;
+    }
+    ok = false;
+    return {};
+}
+
+QTime timeFromStored(QByteArrayView text, bool& ok)
+{
+    ok = true;
+    if (text.isEmpty())
+        return {};
+    if (text.size() == 12 && text[2] == ':' && text[5] == ':' && text[8] == '.') {
+        const int hour = digits(text, 0, 2, ok);
+        const int minute = digits(text, 3, 2, ok);
+        const int second = digits(text, 6, 2, ok);
+        const int msec = digits(text, 9, 3, ok);
+        const QTime time(hour, minute, second, msec);
+        if (ok && time.isValid())
+            return time;
+    }
+    // Other spellings another program may have stored.
+    const QTime time = parseTime(QString::fromUtf8(text));
+    ok = time.isValid();
+    return time;
 }
 
 QString floatText(double value)
@@ -165,7 +263,8 @@ QVariant toStored(const FieldDef& field, const QVariant& value, const QString& t
             if (!ok)
                 badValue(text, "integer value", field, table);
         }
-        if (number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())
+        if (number < std::numeric_limits<qint16>::min()
+            || number > std::numeric_limits<qint16>::max())
             badValue(floatText(number), "small integer (-32768 to 32767)", field, table);
         return int(number);
     }
@@ -248,7 +347,8 @@ QString dateDisplay(const QDate& date)
 
 QString timeDisplay(const QTime& time)
 {
-    return time.isValid() ? time.toString(QStringLiteral("h:mm:ss AP")) : QString(QLatin1String(""));
+    return time.isValid() ? time.toString(QStringLiteral("h:mm:ss AP"))
+                          : QString(QLatin1String(""));
 }
 
 } // namespace tavro::db::values

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/dictionary.h"
+#include "platform/db/row_buffer_p.h"
 
 #include <QDate>
 #include <QTime>
@@ -20,6 +21,19 @@ QVariant defaultFor(FieldType type);
 QVariant toStored(const FieldDef& field, const QVariant& value, const QString& table,
                   bool cutStrings);
 
+// Row buffer cells in the stored form of their field's type.
+void setDefault(RowBuffer& row, int index, FieldType type);
+// stored: what toStored returned for a field of this type.
+void setStored(RowBuffer& row, int index, FieldType type, const QVariant& stored);
+// The cell as a stored-form value (keys, link values); a cell that holds an
+// unusable value gives its text as stored.
+QVariant storedValue(const RowBuffer& row, int index, FieldType type);
+
+// Dates and times as stored ('yyyy-MM-dd', 'HH:mm:ss.zzz', '' for null); ok is
+// false for a text that is neither.
+QDate dateFromStored(QByteArrayView text, bool& ok);
+QTime timeFromStored(QByteArrayView text, bool& ok);
+
 QString floatText(double value);
 QDate storedDate(const QVariant& stored);
 QTime storedTime(const QVariant& stored);
@@ -28,7 +42,7 @@ double dateSerial(const QDate& date);
 QDate dateFromSerial(double serial);
 double timeFraction(const QTime& time);
 QTime timeFromFraction(double fraction);
-QString dateDisplay(const QDate& date);  // "M/d/yyyy", '' for null
-QString timeDisplay(const QTime& time);  // "h:mm:ss AP", '' for null
+QString dateDisplay(const QDate& date); // "M/d/yyyy", '' for null
+QString timeDisplay(const QTime& time); // "h:mm:ss AP", '' for null
 
 } // namespace tavro::db::values

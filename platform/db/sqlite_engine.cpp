@@ -19,386 +19,6 @@ namespace tavro::db::engine {
 
 namespace {
 
-constexpr int busyTimeoutMs = 5000;
-constexpr char markerTable[] = "tavro_store";
-
-QString lastError(sqlite3* db)
-{
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
-[[noreturn]] void fail(sqlite3* db, const char* what)
-{
-    throw EDatabaseError(QStringLiteral("%1: %2").arg(QLatin1String(what), lastError(db)));
-}
-
-bool isWriteStatement(const QString& sql)
-{
-    const QString head = sql.trimmed().left(6).toUpper();
-    return head == QLatin1String("INSERT") || head == QLatin1String("UPDATE")
-           || head == QLatin1String("DELETE");
-}
-
-// The table an INSERT INTO, UPDATE or DELETE FROM writes, unquoted; empty when
-// the statement names none in that form.
-QString writtenTable(const QString& sql)
-{
-    static const QRegularExpression write(QStringLiteral(
-        "^\\s*(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(\"(?:[^\"]|\"\")*\"|[^\\s(]+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const auto match = write.match(sql);
-    if (!match.hasMatch())
-        return QString();
-    QString name = match.captured(1);
-    if (name.startsWith(QLatin1Char('"')))
-        name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return name;
-}
-
-class SqliteStatement final : public Statement
-{
-public:
-    // `writes`: what a write counts on (its table's counter), null for a read.
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, quint64* writes)
-        : m_db(db)
-        , m_stmt(stmt)
-        , m_writes(writes)
-    {}
-    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
-
-    void bindNull(int index) override { check(sqlite3_bind_null(m_stmt, index)); }
-    void bindInt(int index, qint64 value) override
-    {
-        check(sqlite3_bind_int64(m_stmt, index, value));
-    }
-    void bindDouble(int index, double value) override
-    {
-        check(sqlite3_bind_double(m_stmt, index, value));
-    }
-    void bindText(int index, const QString& value) override
-    {
-        const QByteArray utf8 = value.toUtf8();
-        check(sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
-                                SQLITE_TRANSIENT));
-    }
-
-    bool step(const char* what) override
-    {
-        if (m_writes) {
-            FaultInjector::beforeWrite(what);
-            ++*m_writes;
-        }
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc == SQLITE_DONE)
-            return false;
-        const QString message = lastError(m_db);
-        sqlite3_reset(m_stmt);
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(QLatin1String(what), message));
-    }
-    void reset() override
-    {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-
-    bool columnIsNull(int column) const override
-    {
-        return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
-    }
-    qint64 columnInt(int column) const override { return sqlite3_column_int64(m_stmt, column); }
-    double columnDouble(int column) const override
-    {
-        return sqlite3_column_double(m_stmt, column);
-    }
-    QString columnText(int column) const override
-    {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
-    }
-
-private:
-    void check(int rc)
-    {
-        if (rc != SQLITE_OK)
-            fail(m_db, "Binding a parameter");
-    }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_stmt;
-    quint64* m_writes;
-};
-
-class SqliteConnection final : public Connection
-{
-public:
-    SqliteConnection(sqlite3* db, QString file)
-        : m_db(db)
-        , m_file(std::move(file))
-    {}
-    ~SqliteConnection() override
-    {
-        if (depth > 0)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(m_db);
-    }
-
-    QString databaseFile() const override { return m_file; }
-
-    std::unique_ptr<Statement> prepare(const QString& sql) override
-    {
-        const QByteArray utf8 = sql.toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
-                               &stmt, nullptr)
-            != SQLITE_OK) {
-            throw EDatabaseError(
-                QStringLiteral("Preparing a query on %1: %2").arg(m_file, lastError(m_db)));
-        }
-        quint64* writes = nullptr;
-        if (isWriteStatement(sql)) {
-            // A write whose table is not known counts as one on every table.
-            const QString table = writtenTable(sql);
-            writes = table.isEmpty() ? &generation : &writesTo(table);
-        }
-        return std::make_unique<SqliteStatement>(m_db, stmt, writes);
-    }
-
-    void exec(const QString& sql, const char* what) override
-    {
-        ++generation;
-        char* error = nullptr;
-        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const QString message = error ? QString::fromUtf8(error) : lastError(m_db);
-            sqlite3_free(error);
-            throw EDatabaseError(QStringLiteral("%1: %2").arg(QLatin1String(what), message));
-        }
-    }
-
-    qint64 lastInsertRowId() const override { return sqlite3_last_insert_rowid(m_db); }
-    int changes() const override { return sqlite3_changes(m_db); }
-
-    std::optional<TableDef> readTable(const QString& name) override
-    {
-        auto found = prepare(QStringLiteral(
-            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
-        found->bindText(1, name);
-        if (!found->step("Looking up a table")) {
-            found->reset();
-            return std::nullopt;
-        }
-        TableDef def;
-        def.name = found->columnText(0);
-        found->reset();
-
-        auto columns = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
-        columns->bindText(1, def.name);
-        while (columns->step("Reading a table's columns")) {
-            const QString column = columns->columnText(0);
-            const QString type = columns->columnText(1);
-            auto field = fieldFromColumnType(column, type);
-            if (!field) {
-                columns->reset();
-                throw EDatabaseError(
-                    QStringLiteral("Table %1 in %2: column %3 has the type \"%4\", which the "
-                                   "table layer does not know")
-                        .arg(def.name, m_file, column, type));
-            }
-            def.fields.append(*field);
-        }
-        columns->reset();
-
-        // Creation order: the order the definitions declared them.
-        auto indexes = prepare(QStringLiteral(
-            "SELECT s.name, l.\"unique\" FROM sqlite_schema s JOIN pragma_index_list(?1) l "
-            "ON l.name = s.name WHERE s.type = 'index' AND l.origin = 'c' ORDER BY s.rowid"));
-        indexes->bindText(1, def.name);
-        const QString prefix = def.name + QLatin1Char('/');
-        while (indexes->step("Reading a table's indexes")) {
-            IndexDef index;
-            const QString stored = indexes->columnText(0);
-            index.name = stored.startsWith(prefix, Qt::CaseInsensitive) ? stored.mid(prefix.size())
-                                                                         : stored;
-            index.unique = indexes->columnInt(1) != 0;
-            auto info = prepare(
-                QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
-            info->bindText(1, stored);
-            while (info->step("Reading an index's fields"))
-                index.fields.append(info->columnText(0));
-            info->reset();
-            def.indexes.append(index);
-        }
-        indexes->reset();
-        return def;
-    }
-
-    void createTable(const TableDef& table) override
-    {
-        QStringList columns;
-        for (const FieldDef& field : table.fields) {
-            const bool text = field.type == FieldType::String || field.type == FieldType::Date
-                              || field.type == FieldType::Time;
-            columns << QStringLiteral("%1 %2 NOT NULL DEFAULT %3")
-                           .arg(quoteIdentifier(field.name), columnTypeFor(field),
-                                text ? QStringLiteral("''") : QStringLiteral("0"));
-        }
-        exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                 .arg(quoteIdentifier(table.name), columns.join(QStringLiteral(", "))),
-             "Creating a table");
-        for (const IndexDef& index : table.indexes) {
-            QStringList fields;
-            for (const QString& field : index.fields)
-                fields << quoteIdentifier(field);
-            exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                     .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
-                          quoteIdentifier(table.name + QLatin1Char('/') + index.name),
-                          quoteIdentifier(table.name), fields.join(QStringLiteral(", "))),
-                 "Creating an index");
-        }
-    }
-
-    bool hasStoreMarker() override
-    {
-        auto marker = prepare(QStringLiteral(
-            "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = '%1'")
-                                  .arg(QLatin1String(markerTable)));
-        const bool found = marker->step("Checking the store") && marker->columnInt(0) > 0;
-        marker->reset();
-        return found;
-    }
-
-    void writeStoreMarker() override
-    {
-        exec(QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT NOT NULL); "
-                            "INSERT INTO %1 VALUES ('format', '1')")
-                 .arg(QLatin1String(markerTable)),
-             "Marking the store");
-    }
-
-    bool tryLockRow(const QString& table, qint64 rowId) override
-    {
-        return locks()->tryLock(table.toUpper(), rowId);
-    }
-    void unlockRow(const QString& table, qint64 rowId) override
-    {
-        locks()->unlock(table.toUpper(), rowId);
-    }
-
-    void beginLevel(int level) override
-    {
-        if (level == 1)
-            exec(QStringLiteral("BEGIN IMMEDIATE"), "Starting a transaction");
-        else
-            exec(QStringLiteral("SAVEPOINT tavro_%1").arg(level), "Starting a nested transaction");
-        depth = level;
-    }
-    void commitLevel(int level) override
-    {
-        if (level == 1)
-            exec(QStringLiteral("COMMIT"), "Committing a transaction");
-        else
-            exec(QStringLiteral("RELEASE tavro_%1").arg(level), "Committing a nested transaction");
-        depth = level - 1;
-    }
-    void rollbackLevel(int level) override
-    {
-        depth = level - 1;
-        if (level == 1) {
-            // A failed statement may already have ended the transaction.
-            if (!sqlite3_get_autocommit(m_db))
-                exec(QStringLiteral("ROLLBACK"), "Rolling back a transaction");
-        } else {
-            exec(QStringLiteral("ROLLBACK TO tavro_%1; RELEASE tavro_%1").arg(level),
-                 "Rolling back a nested transaction");
-        }
-    }
-
-private:
-    RecordLockFile* locks()
-    {
-        if (!m_locks)
-            m_locks = RecordLockFile::forDatabase(m_file);
-        return m_locks.get();
-    }
-
-    sqlite3* m_db;
-    QString m_file;
-    std::shared_ptr<RecordLockFile> m_locks;
-};
-
-} // namespace
-
-void Statement::bind(int index, const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        bindNull(index);
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        bindDouble(index, value.toDouble());
-        break;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UInt:
-    case QMetaType::Bool:
-        bindInt(index, value.toLongLong());
-        break;
-    case QMetaType::QDate:
-        bindText(index, value.toDate().isValid() ? value.toDate().toString(Qt::ISODate) : QString(""));
-        break;
-    case QMetaType::QTime:
-        bindText(index, value.toTime().isValid()
-                            ? value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"))
-                            : QString(""));
-        break;
-    default:
-        bindText(index, value.toString());
-        break;
-    }
-}
-
-std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mode)
-{
-    sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_NOMUTEX;
-    if (mode == OpenMode::Check)
-        flags |= SQLITE_OPEN_READONLY;
-    else
-        flags |= SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = db ? lastError(db) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
-        throw EDatabaseError(
-            QStringLiteral("Opening the store database %1: %2").arg(databaseFile, message));
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
-    auto connection = std::make_shared<SqliteConnection>(db, databaseFile);
-    const QByteArray what = QStringLiteral("Opening the store database %1").arg(databaseFile).toUtf8();
-    // Reading the schema first turns a file of garbage into a clear error, and a
-    // foreign database is refused before anything is written to it.
-    connection->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"), what.constData());
-    if (mode != OpenMode::Create && !connection->hasStoreMarker())
-        throw EDatabaseError(QStringLiteral("%1 is not a store database: it holds no store marker")
-                                 .arg(databaseFile));
-    if (mode != OpenMode::Check)
-        connection->exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
-                                        "PRAGMA cache_size = -8192"),
-                         what.constData());
-    return connection;
-}
-
-QString quoteIdentifier(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString columnTypeFor(const FieldDef& field)
 {
     switch (field.type) {
@@ -443,6 +63,330 @@ std::optional<FieldDef> fieldFromColumnType(const QString& name, const QString& 
         return std::nullopt;
     }
     return field;
+}
+
+constexpr int busyTimeoutMs = 5000;
+constexpr char markerTable[] = "tavro_store";
+
+QString lastError(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+[[noreturn]] void fail(sqlite3* db, const char* what)
+{
+    throw EDatabaseError(QStringLiteral("%1: %2").arg(QLatin1String(what), lastError(db)));
+}
+
+class SqliteStatement final : public Statement
+{
+public:
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt)
+        : m_db(db)
+        , m_stmt(stmt)
+    {}
+    ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
+
+    void bindNull(int index) override { check(sqlite3_bind_null(m_stmt, index)); }
+    void bindInt(int index, qint64 value) override
+    {
+        check(sqlite3_bind_int64(m_stmt, index, value));
+    }
+    void bindDouble(int index, double value) override
+    {
+        check(sqlite3_bind_double(m_stmt, index, value));
+    }
+    void bindText(int index, QByteArrayView utf8) override
+    {
+        // An empty text is '' (the stored blank), never NULL.
+        check(sqlite3_bind_text(m_stmt, index, utf8.data() ? utf8.data() : "", int(utf8.size()),
+                                SQLITE_TRANSIENT));
+    }
+
+    bool step(const char* what) override
+    {
+        if (!m_stepped) {
+            m_stepped = true;
+            beforeWrite(what);
+        }
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        const QString message = lastError(m_db);
+        sqlite3_reset(m_stmt);
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(QLatin1String(what), message));
+    }
+    void reset() override
+    {
+        m_stepped = false;
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
+    ColumnType columnType(int column) const override
+    {
+        switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_NULL:
+            return ColumnType::Null;
+        case SQLITE_INTEGER:
+            return ColumnType::Integer;
+        case SQLITE_FLOAT:
+            return ColumnType::Float;
+        default:
+            return ColumnType::Text;
+        }
+    }
+    qint64 columnInt(int column) const override { return sqlite3_column_int64(m_stmt, column); }
+    double columnDouble(int column) const override { return sqlite3_column_double(m_stmt, column); }
+    QByteArrayView columnBytes(int column) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+    }
+    qint64 changes() const override { return sqlite3_changes64(m_db); }
+
+private:
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            fail(m_db, "Binding a parameter");
+    }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt;
+    bool m_stepped = false; // a write counts once, however many rows it steps
+};
+
+class SqliteConnection final : public Connection
+{
+public:
+    SqliteConnection(sqlite3* db, QString file)
+        : m_db(db)
+        , m_file(std::move(file))
+    {}
+    ~SqliteConnection() override
+    {
+        if (depth > 0)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+    }
+
+    QString databaseFile() const override { return m_file; }
+
+    std::unique_ptr<Statement> prepareStatement(const QString& sql) override
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                               &stmt, nullptr)
+            != SQLITE_OK) {
+            throw EDatabaseError(
+                QStringLiteral("Preparing a query on %1: %2").arg(m_file, lastError(m_db)));
+        }
+        return std::make_unique<SqliteStatement>(m_db, stmt);
+    }
+
+    void exec(const QString& sql, const char* what) override
+    {
+        ++generation;
+        char* error = nullptr;
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const QString message = error ? QString::fromUtf8(error) : lastError(m_db);
+            sqlite3_free(error);
+            throw EDatabaseError(QStringLiteral("%1: %2").arg(QLatin1String(what), message));
+        }
+    }
+
+    QString rowId() const override { return QStringLiteral("rowid"); }
+    // A unary plus keeps SQLite from seeking the index on that comparison.
+    QString unindexed(const QString& quotedColumn) const override
+    {
+        return QLatin1Char('+') + quotedColumn;
+    }
+    qint64 insertedRowId(Statement&) override { return sqlite3_last_insert_rowid(m_db); }
+
+    std::optional<TableDef> readTable(const QString& name) override
+    {
+        auto found = prepare(QStringLiteral(
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+        found->bindText(1, name);
+        if (!found->step("Looking up a table")) {
+            found->reset();
+            return std::nullopt;
+        }
+        TableDef def;
+        def.name = found->columnText(0);
+        found->reset();
+
+        auto columns = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+        columns->bindText(1, def.name);
+        while (columns->step("Reading a table's columns")) {
+            const QString column = columns->columnText(0);
+            const QString type = columns->columnText(1);
+            auto field = fieldFromColumnType(column, type);
+            if (!field) {
+                columns->reset();
+                throw EDatabaseError(
+                    QStringLiteral("Table %1 in %2: column %3 has the type \"%4\", which the "
+                                   "table layer does not know")
+                        .arg(def.name, m_file, column, type));
+            }
+            def.fields.append(*field);
+        }
+        columns->reset();
+
+        // Creation order: the order the definitions declared them.
+        auto indexes = prepare(QStringLiteral(
+            "SELECT s.name, l.\"unique\" FROM sqlite_schema s JOIN pragma_index_list(?1) l "
+            "ON l.name = s.name WHERE s.type = 'index' AND l.origin = 'c' ORDER BY s.rowid"));
+        indexes->bindText(1, def.name);
+        const QString prefix = def.name + QLatin1Char('/');
+        while (indexes->step("Reading a table's indexes")) {
+            IndexDef index;
+            const QString stored = indexes->columnText(0);
+            index.name = stored.startsWith(prefix, Qt::CaseInsensitive) ? stored.mid(prefix.size())
+                                                                        : stored;
+            index.unique = indexes->columnInt(1) != 0;
+            auto info
+                = prepare(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+            info->bindText(1, stored);
+            while (info->step("Reading an index's fields"))
+                index.fields.append(info->columnText(0));
+            info->reset();
+            def.indexes.append(index);
+        }
+        indexes->reset();
+        return def;
+    }
+
+    void createTable(const TableDef& table) override
+    {
+        QStringList columns;
+        for (const FieldDef& field : table.fields) {
+            const bool text = field.type == FieldType::String || field.type == FieldType::Date
+                              || field.type == FieldType::Time;
+            columns << QStringLiteral("%1 %2 NOT NULL DEFAULT %3")
+                           .arg(quoteIdentifier(field.name), columnTypeFor(field),
+                                text ? QStringLiteral("''") : QStringLiteral("0"));
+        }
+        exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                 .arg(quoteIdentifier(table.name), columns.join(QStringLiteral(", "))),
+             "Creating a table");
+        for (const IndexDef& index : table.indexes) {
+            QStringList fields;
+            for (const QString& field : index.fields)
+                fields << quoteIdentifier(field);
+            exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                     .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                          quoteIdentifier(table.name + QLatin1Char('/') + index.name),
+                          quoteIdentifier(table.name), fields.join(QStringLiteral(", "))),
+                 "Creating an index");
+        }
+    }
+
+    bool hasStoreMarker() override
+    {
+        auto marker
+            = prepare(QStringLiteral(
+                          "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = '%1'")
+                          .arg(QLatin1String(markerTable)));
+        const bool found = marker->step("Checking the store") && marker->columnInt(0) > 0;
+        marker->reset();
+        return found;
+    }
+
+    void writeStoreMarker() override
+    {
+        exec(QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT NOT NULL); "
+                            "INSERT INTO %1 VALUES ('format', '1')")
+                 .arg(QLatin1String(markerTable)),
+             "Marking the store");
+    }
+
+    bool tryLockRow(const QString& table, qint64 rowId) override
+    {
+        return locks()->tryLock(table.toUpper(), rowId);
+    }
+    void unlockRow(const QString& table, qint64 rowId) override
+    {
+        locks()->unlock(table.toUpper(), rowId);
+    }
+
+protected:
+    void beginTransaction(int level) override
+    {
+        if (level == 1)
+            exec(QStringLiteral("BEGIN IMMEDIATE"), "Starting a transaction");
+        else
+            exec(QStringLiteral("SAVEPOINT tavro_%1").arg(level), "Starting a nested transaction");
+    }
+    void commitTransaction(int level) override
+    {
+        if (level == 1)
+            exec(QStringLiteral("COMMIT"), "Committing a transaction");
+        else
+            exec(QStringLiteral("RELEASE tavro_%1").arg(level), "Committing a nested transaction");
+    }
+    void rollbackTransaction(int level) override
+    {
+        if (level == 1) {
+            // A failed statement may already have ended the transaction.
+            if (!sqlite3_get_autocommit(m_db))
+                exec(QStringLiteral("ROLLBACK"), "Rolling back a transaction");
+        } else {
+            exec(QStringLiteral("ROLLBACK TO tavro_%1; RELEASE tavro_%1").arg(level),
+                 "Rolling back a nested transaction");
+        }
+    }
+
+private:
+    RecordLockFile* locks()
+    {
+        if (!m_locks)
+            m_locks = RecordLockFile::forDatabase(m_file);
+        return m_locks.get();
+    }
+
+    sqlite3* m_db;
+    QString m_file;
+    std::shared_ptr<RecordLockFile> m_locks;
+};
+
+} // namespace
+
+std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mode)
+{
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::Check)
+        flags |= SQLITE_OPEN_READONLY;
+    else
+        flags |= SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(databaseFile.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? lastError(db) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw EDatabaseError(
+            QStringLiteral("Opening the store database %1: %2").arg(databaseFile, message));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    auto connection = std::make_shared<SqliteConnection>(db, databaseFile);
+    const QByteArray what
+        = QStringLiteral("Opening the store database %1").arg(databaseFile).toUtf8();
+    // Reading the schema first turns a file of garbage into a clear error, and a
+    // foreign database is refused before anything is written to it.
+    connection->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"), what.constData());
+    if (mode != OpenMode::Create && !connection->hasStoreMarker())
+        throw EDatabaseError(QStringLiteral("%1 is not a store database: it holds no store marker")
+                                 .arg(databaseFile));
+    if (mode != OpenMode::Check)
+        connection->exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
+                                        "PRAGMA cache_size = -8192"),
+                         what.constData());
+    return connection;
 }
 
 } // namespace tavro::db::engine

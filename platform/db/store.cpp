@@ -22,7 +22,8 @@ void validate(const QList<TableDef>& tables)
         if (table.name.trimmed().isEmpty())
             throw EDatabaseError(QStringLiteral("A table definition has no name"));
         if (table.name.contains(QLatin1Char('/')) || table.name.contains(QLatin1Char('.')))
-            throw EDatabaseError(QStringLiteral("Table name \"%1\" holds '/' or '.'").arg(table.name));
+            throw EDatabaseError(
+                QStringLiteral("Table name \"%1\" holds '/' or '.'").arg(table.name));
         if (tableNames.contains(table.name.toUpper()))
             throw EDatabaseError(QStringLiteral("Table %1 is defined twice").arg(table.name));
         tableNames.insert(table.name.toUpper());
@@ -31,7 +32,8 @@ void validate(const QList<TableDef>& tables)
         QSet<QString> fieldNames;
         for (const FieldDef& field : table.fields) {
             if (field.name.trimmed().isEmpty())
-                throw EDatabaseError(QStringLiteral("Table %1 has a field without a name").arg(table.name));
+                throw EDatabaseError(
+                    QStringLiteral("Table %1 has a field without a name").arg(table.name));
             if (fieldNames.contains(field.name.toUpper()))
                 throw EDatabaseError(
                     QStringLiteral("Table %1 has the field %2 twice").arg(table.name, field.name));
@@ -48,13 +50,14 @@ void validate(const QList<TableDef>& tables)
                                          .arg(table.name, index.name));
             indexNames.insert(index.name.toUpper());
             if (index.fields.isEmpty())
-                throw EDatabaseError(
-                    QStringLiteral("Index \"%1\" of table %2 has no fields").arg(index.name, table.name));
+                throw EDatabaseError(QStringLiteral("Index \"%1\" of table %2 has no fields")
+                                         .arg(index.name, table.name));
             for (const QString& field : index.fields) {
                 if (!fieldNames.contains(field.toUpper()))
-                    throw EDatabaseError(QStringLiteral("Index \"%1\" of table %2 names the unknown "
-                                                        "field %3")
-                                             .arg(index.name, table.name, field));
+                    throw EDatabaseError(
+                        QStringLiteral("Index \"%1\" of table %2 names the unknown "
+                                       "field %3")
+                            .arg(index.name, table.name, field));
             }
         }
     }

@@ -36,8 +36,8 @@ void TtbSession::closeUnusedConnections()
 std::shared_ptr<tavro::db::engine::Connection> TtbSession::connection(const QString& databaseFile)
 {
     const QFileInfo info(databaseFile);
-    const QString key = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath()
-                                                           : info.canonicalFilePath();
+    const QString key
+        = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     if (auto it = m_connections.find(key); it != m_connections.end())
         return it.value();
     auto connection = tavro::db::engine::openSqlite(key, tavro::db::engine::OpenMode::Existing);

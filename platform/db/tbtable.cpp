@@ -81,8 +81,8 @@ TtbTable::~TtbTable()
 void TtbTable::setDatabaseName(const QString& aliasOrDirectory)
 {
     if (Active())
-        throw EDatabaseError(QStringLiteral("Cannot change DatabaseName of the open table %1")
-                                 .arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("Cannot change DatabaseName of the open table %1").arg(m_tableName));
     m_databaseName = aliasOrDirectory;
 }
 
@@ -119,7 +119,8 @@ TField& TtbTable::AddCalcField(const QString& name, FieldType type, int size)
 {
     if (Active())
         throw EDatabaseError(
-            QStringLiteral("Cannot add the calculated field %1 to the open table %2").arg(name, m_tableName));
+            QStringLiteral("Cannot add the calculated field %1 to the open table %2")
+                .arg(name, m_tableName));
     if (FindField(name) || std::any_of(m_fields.begin(), m_fields.end(), [&](const auto& f) {
             return f->FieldName().compare(name, Qt::CaseInsensitive) == 0;
         }))
@@ -170,7 +171,9 @@ void TtbTable::Open()
     fresh->calcDefs = d->calcDefs;
     fresh->quotedTable = engine::quoteIdentifier(fresh->layout.name);
     fresh->writes = &fresh->connection->writesTo(fresh->layout.name);
-    QStringList select{QStringLiteral("rowid")};
+    fresh->rowIdSql = fresh->connection->rowId();
+    fresh->postWhat = QStringLiteral("Posting a row of %1").arg(m_tableName).toUtf8();
+    QStringList select{fresh->rowIdSql};
     for (int i = 0; i < fresh->storedCount(); ++i) {
         const FieldDef& field = fresh->layout.fields[i];
         select << engine::quoteIdentifier(field.name);
@@ -179,8 +182,13 @@ void TtbTable::Open()
     for (int i = 0; i < int(fresh->calcDefs.size()); ++i)
         fresh->columnByName.insert(fresh->calcDefs[i].name.toUpper(), fresh->storedCount() + i);
     fresh->selectList = select.join(QStringLiteral(", "));
-    fresh->row.resize(fresh->storedCount() + fresh->calcDefs.size());
-    fresh->changed.assign(fresh->row.size(), false);
+    fresh->row.resize(fresh->rowSize());
+    for (int i = 0; i < fresh->rowSize(); ++i)
+        values::setDefault(fresh->row, i,
+                           i < fresh->storedCount()
+                               ? fresh->layout.fields[i].type
+                               : fresh->calcDefs[i - fresh->storedCount()].type);
+    fresh->changed.assign(fresh->row.cells.size(), false);
 
     std::swap(d, fresh);
     try {
@@ -299,11 +307,12 @@ int TtbTable::FieldCount() const
 TField& TtbTable::Field(int index) const
 {
     if (index < 0 || index >= FieldCount())
-        throw EDatabaseError(QStringLiteral("Table %1 has no field number %2").arg(m_tableName).arg(index));
+        throw EDatabaseError(
+            QStringLiteral("Table %1 has no field number %2").arg(m_tableName).arg(index));
     return *d->boundFields[index];
 }
 
-const QVariant& TtbTable::cell(const TField& field) const
+const RowBuffer& TtbTable::readBuffer(const TField& field) const
 {
     if (field.m_column < 0) {
         if (!Active())
@@ -313,28 +322,62 @@ const QVariant& TtbTable::cell(const TField& field) const
                                  .arg(m_tableName, field.FieldName()));
     }
     syncWithMaster();
-    return d->row[field.m_column];
+    return d->row;
 }
 
-void TtbTable::storeCell(TField& field, QVariant value)
+RowBuffer& TtbTable::writeBuffer(const TField& field)
 {
-    cell(field); // reports a closed table or an unbound field
+    readBuffer(field); // reports a closed table or an unbound field
     if (field.m_calculated) {
         if (m_state != dsCalcFields)
-            throw EDatabaseError(QStringLiteral("Field %1 of table %2 is calculated and can only be "
-                                                "set in OnCalcFields")
-                                     .arg(field.FieldName(), m_tableName));
-        d->row[field.m_column] = std::move(value);
-        return;
+            throw EDatabaseError(
+                QStringLiteral("Field %1 of table %2 is calculated and can only be "
+                               "set in OnCalcFields")
+                    .arg(field.FieldName(), m_tableName));
+    } else if (m_state != dsEdit && m_state != dsInsert) {
+        throw EDatabaseError(
+            QStringLiteral("Table %1 is not in edit or insert mode (setting field %2)")
+                .arg(m_tableName, field.FieldName()));
     }
-    if (m_state != dsEdit && m_state != dsInsert)
-        throw EDatabaseError(QStringLiteral("Table %1 is not in edit or insert mode (setting field %2)")
-                                 .arg(m_tableName, field.FieldName()));
-    d->row[field.m_column] = std::move(value);
+    return d->row;
+}
+
+void TtbTable::fieldWritten(const TField& field)
+{
+    if (field.m_calculated)
+        return;
     d->changed[field.m_column] = true;
     m_modified = true;
     if (m_autoCalcFields)
         calculateFields();
+}
+
+QString TtbTable::rowDescription() const
+{
+    // The row by its first index's key as stored, which is how people find it.
+    QStringList key;
+    if (!d->layout.indexes.isEmpty()) {
+        for (const QString& name : d->layout.indexes.first().fields) {
+            const auto it = d->columnByName.constFind(name.toUpper());
+            if (it == d->columnByName.constEnd())
+                continue;
+            const int column = it.value();
+            const FieldDef& def = d->layout.fields[column];
+            const Cell& cell = d->row.cells[size_t(column)];
+            key << (cell.isText()
+                        ? QStringLiteral("%1 '%2'").arg(def.name, d->row.string(column))
+                        : QStringLiteral("%1 %2").arg(def.name, values::floatText(cell.number)));
+        }
+    }
+    const QString record = QStringLiteral("record %1").arg(d->rowId);
+    return key.isEmpty() ? record
+                         : QStringLiteral("%1 (%2)").arg(key.join(QStringLiteral(", ")), record);
+}
+
+void TtbTable::badValue(const TField& field, const QString& problem) const
+{
+    throw EDatabaseError(QStringLiteral("Table %1, field %2, row %3: %4")
+                             .arg(m_tableName, field.FieldName(), rowDescription(), problem));
 }
 
 void TtbTable::calculateFields()
@@ -342,7 +385,7 @@ void TtbTable::calculateFields()
     if (d->calcDefs.empty())
         return;
     for (int i = 0; i < int(d->calcDefs.size()); ++i)
-        d->row[d->storedCount() + i] = values::defaultFor(d->calcDefs[i].type);
+        values::setDefault(d->row, d->storedCount() + i, d->calcDefs[i].type);
     if (!OnCalcFields)
         return;
     CalcState calc(m_state);
@@ -355,8 +398,8 @@ void TtbTable::checkWritable(const char* operation) const
 {
     checkActive(operation);
     if (m_readOnly)
-        throw EDatabaseError(QStringLiteral("%1: table %2 is read-only")
-                                 .arg(QLatin1String(operation), m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("%1: table %2 is read-only").arg(QLatin1String(operation), m_tableName));
 }
 
 void TtbTable::checkActive(const char* operation) const
@@ -381,17 +424,20 @@ void TtbTable::Append()
     checkBrowseMode();
     syncWithMaster();
     saveForCancel();
-    for (int i = 0; i < d->storedCount(); ++i)
-        d->row[i] = values::defaultFor(d->layout.fields[i].type);
     // A detail row takes the master's current link values.
-    if (m_masterSource && m_masterSource->DataSet() && m_masterSource->DataSet()->Active()) {
-        const QVariantList link = masterValues();
-        for (int i = 0; i < int(d->linkColumns.size()) && i < link.size(); ++i) {
-            const int column = d->linkColumns[i];
-            d->row[column] = values::toStored(d->layout.fields[column], link[i], m_tableName, true);
-        }
+    QVariantList link;
+    if (m_masterSource && m_masterSource->DataSet() && m_masterSource->DataSet()->Active())
+        link = masterValues();
+    d->row.clearText();
+    for (int i = 0; i < d->storedCount(); ++i)
+        values::setDefault(d->row, i, d->layout.fields[i].type);
+    for (int i = 0; i < int(d->linkColumns.size()) && i < link.size(); ++i) {
+        const int column = d->linkColumns[i];
+        const FieldDef& def = d->layout.fields[column];
+        values::setStored(d->row, column, def.type,
+                          values::toStored(def, link[i], m_tableName, true));
     }
-    d->changed.assign(d->row.size(), false);
+    d->changed.assign(d->row.cells.size(), false);
     m_state = dsInsert;
     m_modified = false;
     calculateFields();
@@ -432,7 +478,7 @@ void TtbTable::Edit()
     }
     calculateFields();
     saveForCancel();
-    d->changed.assign(d->row.size(), false);
+    d->changed.assign(d->row.cells.size(), false);
     m_state = dsEdit;
     m_modified = false;
     notifyState();
@@ -443,27 +489,24 @@ void TtbTable::Post()
 {
     checkActive("Post");
     if (m_state != dsEdit && m_state != dsInsert)
-        throw EDatabaseError(QStringLiteral("Post: table %1 is not in edit or insert mode").arg(m_tableName));
-    const QByteArray what = QStringLiteral("Posting a row of %1").arg(m_tableName).toUtf8();
+        throw EDatabaseError(
+            QStringLiteral("Post: table %1 is not in edit or insert mode").arg(m_tableName));
+    const char* what = d->postWhat.constData();
     if (m_state == dsInsert) {
         auto& insert = d->queries[Impl::QInsert];
         if (!insert) {
-            QStringList columns, marks;
-            for (const FieldDef& field : d->layout.fields) {
+            QStringList columns;
+            for (const FieldDef& field : d->layout.fields)
                 columns << engine::quoteIdentifier(field.name);
-                marks << QStringLiteral("?");
-            }
-            insert = d->connection->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(d->quotedTable, columns.join(QLatin1Char(',')),
-                                                     marks.join(QLatin1Char(','))));
+            insert = d->connection->cached(d->connection->insertRow(d->quotedTable, columns));
         }
         {
             StatementUse use(*insert);
             for (int i = 0; i < d->storedCount(); ++i)
-                insert->bind(i + 1, d->row[i]);
-            insert->step(what.constData());
+                bindCell(*insert, i + 1, i);
+            insert->step(what);
+            d->rowId = d->connection->insertedRowId(*insert);
         }
-        d->rowId = d->connection->lastInsertRowId();
         d->hasRow = true;
         d->eof = d->bof = false;
     } else {
@@ -477,23 +520,25 @@ void TtbTable::Post()
             if (!update) {
                 QStringList sets;
                 for (int column : columns)
-                    sets << engine::quoteIdentifier(d->layout.fields[column].name) + QStringLiteral(" = ?");
-                update = d->connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                    .arg(d->quotedTable, sets.join(QLatin1Char(','))));
+                    sets << engine::quoteIdentifier(d->layout.fields[column].name)
+                                + QStringLiteral(" = ?");
+                update = d->connection->cached(
+                    QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                        .arg(d->quotedTable, sets.join(QLatin1Char(',')), d->rowIdSql));
             }
             StatementUse use(*update);
             int param = 1;
             for (int column : columns)
-                update->bind(param++, d->row[column]);
+                bindCell(*update, param++, column);
             update->bindInt(param, d->rowId);
-            update->step(what.constData());
-            if (d->connection->changes() != 1)
+            update->step(what);
+            if (update->changes() != 1)
                 throw EDatabaseError(
                     QStringLiteral("Record deleted by another user. Table: %1").arg(m_tableName));
         }
         releaseLock();
     }
-    d->changed.assign(d->row.size(), false);
+    d->changed.assign(d->row.cells.size(), false);
     m_state = dsBrowse;
     m_modified = false;
     calculateFields();
@@ -510,7 +555,7 @@ void TtbTable::Cancel()
     d->hasRow = d->savedHasRow;
     d->eof = d->savedEof;
     d->bof = d->savedBof;
-    d->changed.assign(d->row.size(), false);
+    d->changed.assign(d->row.cells.size(), false);
     releaseLock();
     m_state = dsBrowse;
     m_modified = false;
@@ -527,7 +572,8 @@ void TtbTable::Delete()
     }
     syncWithMaster();
     if (!d->hasRow)
-        throw EDatabaseError(QStringLiteral("Delete: table %1 has no current row").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("Delete: table %1 has no current row").arg(m_tableName));
     if (m_state == dsEdit) {
         d->row = d->savedRow; // the stored key positions the next row
         m_state = dsBrowse;
@@ -541,7 +587,8 @@ void TtbTable::Delete()
     auto& remove = d->queries[Impl::QDelete];
     try {
         if (!remove)
-            remove = d->connection->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(d->quotedTable));
+            remove = d->connection->cached(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(d->quotedTable, d->rowIdSql));
         StatementUse use(*remove);
         remove->bindInt(1, d->rowId);
         const QByteArray what = QStringLiteral("Deleting a row of %1").arg(m_tableName).toUtf8();
@@ -558,12 +605,24 @@ void TtbTable::Delete()
     notifyData();
 }
 
+void TtbTable::bindCell(engine::Statement& statement, int param, int column) const
+{
+    const Cell& cell = d->row.cells[size_t(column)];
+    if (cell.isText())
+        statement.bindText(param,
+                           d->row.bytes(cell).isNull() ? QByteArrayView("") : d->row.bytes(cell));
+    else if (d->layout.fields[column].type == FieldType::SmallInt)
+        statement.bindInt(param, qint64(cell.number));
+    else
+        statement.bindDouble(param, cell.number);
+}
+
 void TtbTable::releaseLock()
 {
     if (!d->locked)
         return;
     d->locked = false;
-    d->connection->unlockRow(d->layout.name, d->lockedRowId);
+    d->connection->releaseRow(d->layout.name, d->lockedRowId);
 }
 
 void TtbTable::checkBrowseMode()
@@ -611,7 +670,8 @@ void TtbTable::setMasterSource(TDataSource* source)
     disconnect(m_masterConnection);
     m_masterSource = source;
     if (source)
-        m_masterConnection = connect(source, &TDataSource::dataChanged, this, [this] { masterChanged(); });
+        m_masterConnection
+            = connect(source, &TDataSource::dataChanged, this, [this] { masterChanged(); });
     relink();
 }
 
@@ -671,7 +731,8 @@ void TtbTable::refreshLink()
         return;
     const QVariantList values = masterValues();
     for (int i = 0; i < int(d->linkColumns.size()); ++i)
-        d->linkValues << values::toStored(d->layout.fields[d->linkColumns[i]], values[i], m_tableName, false);
+        d->linkValues << values::toStored(d->layout.fields[d->linkColumns[i]], values[i],
+                                          m_tableName, false);
 }
 
 void TtbTable::masterChanged()
@@ -685,7 +746,8 @@ void TtbTable::masterChanged()
     if (hasRow) {
         const QVariantList values = masterValues();
         for (int i = 0; i < int(d->linkColumns.size()); ++i)
-            now << values::toStored(d->layout.fields[d->linkColumns[i]], values[i], m_tableName, false);
+            now << values::toStored(d->layout.fields[d->linkColumns[i]], values[i], m_tableName,
+                                    false);
     }
     // A master post that leaves the link values alone does not move the detail.
     if (hasRow == hadRow && now == before)

@@ -21,6 +21,9 @@
 class TDataSource;
 class TtbSession;
 
+namespace tavro::db {
+class RowBuffer;
+}
 namespace tavro::db::engine {
 class Statement;
 }
@@ -114,7 +117,7 @@ public:
     // --- editing
     void Append();
     void Insert();
-    void Edit();   // record lock, no wait: ERecordLocked when another process holds the row
+    void Edit(); // record lock, no wait: ERecordLocked when another process holds the row
     void Post();
     void Cancel();
     void Delete(); // the next row becomes current; Eof after the last
@@ -137,9 +140,15 @@ private:
     struct Impl;
     friend struct Impl;
 
-    // Used by TField.
-    const QVariant& cell(const TField& field) const;
-    void storeCell(TField& field, QVariant value);
+    // Used by TField: the row buffer to read the field from (the table open, the
+    // field bound, a detail following its master), and to write it to (the table
+    // editing), then the bookkeeping of a written field.
+    const tavro::db::RowBuffer& readBuffer(const TField& field) const;
+    tavro::db::RowBuffer& writeBuffer(const TField& field);
+    void fieldWritten(const TField& field);
+    // Throws the error of a stored value that cannot be used, naming table, field and row.
+    [[noreturn]] void badValue(const TField& field, const QString& problem) const;
+    QString rowDescription() const;
 
     // Set-up and fields (tbtable.cpp).
     void bindFields();
@@ -149,6 +158,7 @@ private:
     void checkBrowseMode();
     void saveForCancel();
     void releaseLock();
+    void bindCell(tavro::db::engine::Statement& statement, int param, int column) const;
 
     // Master/detail.
     void attachDataSource(TDataSource* source);
@@ -180,7 +190,7 @@ private:
     QVariantList keyValues(const QVariantList& values, const char* operation) const;
     QVariantList currentKey() const;
     void readColumns(const tavro::db::engine::Statement& statement,
-                     std::vector<QVariant>& values) const;
+                     tavro::db::RowBuffer& values) const;
     void loadRow(const tavro::db::engine::Statement& statement);
     bool stepRow(bool forward);
     void setNoRow();

@@ -9,6 +9,8 @@
 #include "platform/db/tbtable_p.h"
 #include "platform/db/tdatasource.h"
 
+#include <cmath>
+
 using namespace tavro::db;
 
 namespace {
@@ -77,8 +79,9 @@ void TtbTable::applyIndex(const std::optional<IndexDef>& index)
         for (const QString& name : index->fields) {
             const auto it = d->columnByName.constFind(name.toUpper());
             if (it == d->columnByName.constEnd() || it.value() >= d->storedCount())
-                throw EDatabaseError(QStringLiteral("Index \"%1\" of table %2 names the unknown field %3")
-                                         .arg(index->name, m_tableName, name));
+                throw EDatabaseError(
+                    QStringLiteral("Index \"%1\" of table %2 names the unknown field %3")
+                        .arg(index->name, m_tableName, name));
             keys.push_back(it.value());
         }
     }
@@ -99,8 +102,8 @@ void TtbTable::applyIndex(const std::optional<IndexDef>& index)
         asc << name;
         desc << name + QStringLiteral(" DESC");
     }
-    asc << QStringLiteral("rowid");
-    desc << QStringLiteral("rowid DESC");
+    asc << d->rowIdSql;
+    desc << d->rowIdSql + QStringLiteral(" DESC");
     d->orderAsc = asc.join(QStringLiteral(", "));
     d->orderDesc = desc.join(QStringLiteral(", "));
     d->rangeOn = false;
@@ -148,9 +151,10 @@ void TtbTable::setIndexFieldNames(const QString& fields)
 QString TtbTable::keyPrefixTuple(int count, bool unindexed) const
 {
     QStringList names;
-    for (int i = 0; i < count; ++i)
-        names << (unindexed ? QStringLiteral("+") : QString())
-                     + engine::quoteIdentifier(d->layout.fields[d->keyColumns[i]].name);
+    for (int i = 0; i < count; ++i) {
+        const QString column = engine::quoteIdentifier(d->layout.fields[d->keyColumns[i]].name);
+        names << (unindexed ? d->connection->unindexed(column) : column);
+    }
     return QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
@@ -162,7 +166,8 @@ void TtbTable::rebuildWhere()
     auto build = [this](int unindexedSide) {
         QStringList parts;
         for (int column : d->linkColumns)
-            parts << engine::quoteIdentifier(d->layout.fields[column].name) + QStringLiteral(" = ?");
+            parts << engine::quoteIdentifier(d->layout.fields[column].name)
+                         + QStringLiteral(" = ?");
         if (d->rangeOn) {
             if (!d->rangeFrom.isEmpty())
                 parts << keyPrefixTuple(int(d->rangeFrom.size()), unindexedSide > 0)
@@ -229,20 +234,23 @@ engine::Statement& TtbTable::keysetQuery(bool forward, bool sameKey)
     if (sameKey) {
         QStringList equal;
         for (int column : d->keyColumns)
-            equal << engine::quoteIdentifier(d->layout.fields[column].name) + QStringLiteral(" = ?");
-        condition = equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND rowid") + after
-                    + QStringLiteral("?");
+            equal << engine::quoteIdentifier(d->layout.fields[column].name)
+                         + QStringLiteral(" = ?");
+        condition = equal.join(QStringLiteral(" AND ")) + QStringLiteral(" AND ") + d->rowIdSql
+                    + after + QStringLiteral("?");
         where = d->whereSql;
     } else if (keys == 0) {
-        condition = QStringLiteral("rowid") + after + QStringLiteral("?");
+        condition = d->rowIdSql + after + QStringLiteral("?");
         where = d->whereSql;
     } else {
-        condition = keyPrefixTuple(keys) + after + QLatin1Char('(') + placeholders(keys) + QLatin1Char(')');
+        condition = keyPrefixTuple(keys) + after + QLatin1Char('(') + placeholders(keys)
+                    + QLatin1Char(')');
         where = forward ? d->whereAfterSql : d->whereBeforeSql;
     }
-    slot = d->connection->prepare(QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable)
-                                  + whereWith(where, condition) + QStringLiteral(" ORDER BY ")
-                                  + (forward ? d->orderAsc : d->orderDesc) + QStringLiteral(" LIMIT ?"));
+    slot = d->connection->cached(
+        QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable)
+        + whereWith(where, condition) + QStringLiteral(" ORDER BY ")
+        + (forward ? d->orderAsc : d->orderDesc) + d->connection->limit());
     return *slot;
 }
 
@@ -266,9 +274,10 @@ int TtbTable::readKeyset(bool forward, const QVariantList& key, int limit)
             if (rows == 0) {
                 loadRow(q);
             } else {
-                Impl::AheadRow row{q.columnInt(0), std::vector<QVariant>(d->storedCount())};
+                Impl::AheadRow& row = d->ahead.emplace_back();
+                row.rowId = q.columnInt(0);
+                row.values.resize(d->rowSize());
                 readColumns(q, row.values);
-                d->ahead.push_back(std::move(row));
             }
             ++rows;
         }
@@ -289,16 +298,18 @@ engine::Statement& TtbTable::query(int kind)
     QString sql;
     switch (kind) {
     case Impl::QFirst:
-        sql = from + whereWith({}) + QStringLiteral(" ORDER BY ") + d->orderAsc + QStringLiteral(" LIMIT 1");
+        sql = from + whereWith({}) + QStringLiteral(" ORDER BY ") + d->orderAsc
+              + d->connection->limitOne();
         break;
     case Impl::QLast:
-        sql = from + whereWith({}) + QStringLiteral(" ORDER BY ") + d->orderDesc + QStringLiteral(" LIMIT 1");
+        sql = from + whereWith({}) + QStringLiteral(" ORDER BY ") + d->orderDesc
+              + d->connection->limitOne();
         break;
     case Impl::QRowInView:
-        sql = from + whereWith(QStringLiteral("rowid = ?"));
+        sql = from + whereWith(d->rowIdSql + QStringLiteral(" = ?"));
         break;
     case Impl::QRowById:
-        sql = from + QStringLiteral(" WHERE rowid = ?");
+        sql = from + QStringLiteral(" WHERE ") + d->rowIdSql + QStringLiteral(" = ?");
         break;
     case Impl::QCount:
         sql = QStringLiteral("SELECT count(*) FROM %1").arg(d->quotedTable) + whereWith({});
@@ -306,7 +317,7 @@ engine::Statement& TtbTable::query(int kind)
     default:
         Q_UNREACHABLE();
     }
-    slot = d->connection->prepare(sql);
+    slot = d->connection->cached(sql);
     return *slot;
 }
 
@@ -318,17 +329,19 @@ engine::Statement& TtbTable::keyQuery(bool nearest, int count)
         return *it->second;
     QString condition;
     if (nearest) {
-        condition = keyPrefixTuple(count) + QStringLiteral(" >= (") + placeholders(count) + QLatin1Char(')');
+        condition = keyPrefixTuple(count) + QStringLiteral(" >= (") + placeholders(count)
+                    + QLatin1Char(')');
     } else {
         QStringList parts;
         for (int i = 0; i < count; ++i)
-            parts << engine::quoteIdentifier(d->layout.fields[d->keyColumns[i]].name) + QStringLiteral(" = ?");
+            parts << engine::quoteIdentifier(d->layout.fields[d->keyColumns[i]].name)
+                         + QStringLiteral(" = ?");
         condition = parts.join(QStringLiteral(" AND "));
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(d->selectList, d->quotedTable)
                         + whereWith(condition) + QStringLiteral(" ORDER BY ") + d->orderAsc
-                        + QStringLiteral(" LIMIT 1");
-    return *cache.emplace(count, d->connection->prepare(sql)).first->second;
+                        + d->connection->limitOne();
+    return *cache.emplace(count, d->connection->cached(sql)).first->second;
 }
 
 void TtbTable::applyFilter(const QString& text)
@@ -395,7 +408,8 @@ QVariantList TtbTable::keyValues(const QVariantList& values, const char* operati
                                  .arg(m_tableName));
     QVariantList stored;
     for (int i = 0; i < values.size(); ++i)
-        stored << values::toStored(d->layout.fields[d->keyColumns[i]], values[i], m_tableName, false);
+        stored << values::toStored(d->layout.fields[d->keyColumns[i]], values[i], m_tableName,
+                                   false);
     return stored;
 }
 
@@ -431,19 +445,47 @@ void TtbTable::CancelRange()
 
 // --- reading rows -----------------------------------------------------------------
 
-void TtbTable::readColumns(const engine::Statement& statement, std::vector<QVariant>& values) const
+// Copies the row's columns as they are stored: numbers as numbers, text as its
+// bytes. A value that does not fit its field (another program wrote it) is kept
+// with what is wrong with it, for the field's readers to report.
+void TtbTable::readColumns(const engine::Statement& statement, RowBuffer& values) const
 {
+    using engine::ColumnType;
+    values.clearText();
     for (int i = 0; i < d->storedCount(); ++i) {
-        switch (d->layout.fields[i].type) {
+        const FieldDef& def = d->layout.fields[i];
+        const int column = i + 1;
+        const ColumnType type = statement.columnType(column);
+        switch (def.type) {
         case FieldType::Float:
         case FieldType::Money:
-            values[i] = statement.columnDouble(i + 1);
+            if (type == ColumnType::Text)
+                values.setText(i, statement.columnBytes(column), CellProblem::NotANumber);
+            else
+                values.setNumber(i, statement.columnDouble(column));
             break;
         case FieldType::SmallInt:
-            values[i] = int(statement.columnInt(i + 1));
+            if (type == ColumnType::Text) {
+                values.setText(i, statement.columnBytes(column), CellProblem::NotANumber);
+            } else {
+                const double number = statement.columnDouble(column);
+                if (number >= -32768 && number <= 32767 && std::trunc(number) == number)
+                    values.setNumber(i, number);
+                else
+                    values.setText(i, statement.columnBytes(column), CellProblem::NotAnInteger);
+            }
             break;
-        default:
-            values[i] = statement.columnText(i + 1);
+        case FieldType::String: {
+            const QByteArrayView text = statement.columnBytes(column);
+            // Characters are never more than bytes; only a long text needs counting.
+            const bool tooLong
+                = text.size() > def.size && QString::fromUtf8(text).size() > def.size;
+            values.setText(i, text, tooLong ? CellProblem::TooLong : CellProblem::None);
+            break;
+        }
+        case FieldType::Date:
+        case FieldType::Time:
+            values.setText(i, statement.columnBytes(column));
             break;
         }
     }
@@ -461,12 +503,12 @@ bool TtbTable::stepRow(bool forward)
 {
     const bool batchValid = d->aheadForward == forward && d->aheadAnchor == d->rowId
                             && d->aheadGeneration == d->connection->generation
-                            && d->aheadWrites == *d->writes
-                            && d->aheadTimer.isValid() && d->aheadTimer.elapsed() < aheadLifetimeMs;
+                            && d->aheadWrites == *d->writes && d->aheadTimer.isValid()
+                            && d->aheadTimer.elapsed() < aheadLifetimeMs;
     if (batchValid) {
         if (d->aheadNext < d->ahead.size()) {
             Impl::AheadRow& next = d->ahead[d->aheadNext++];
-            std::move(next.values.begin(), next.values.end(), d->row.begin());
+            std::swap(d->row, next.values);
             d->rowId = next.rowId;
             d->hasRow = true;
             d->aheadAnchor = d->rowId;
@@ -499,8 +541,9 @@ bool TtbTable::stepRow(bool forward)
 
 void TtbTable::setNoRow()
 {
+    d->row.clearText();
     for (int i = 0; i < d->storedCount(); ++i)
-        d->row[i] = values::defaultFor(d->layout.fields[i].type);
+        values::setDefault(d->row, i, d->layout.fields[i].type);
     d->hasRow = false;
     d->rowId = 0;
     d->eof = d->bof = true;
@@ -524,7 +567,7 @@ QVariantList TtbTable::currentKey() const
 {
     QVariantList key;
     for (int column : d->keyColumns)
-        key << d->row[column];
+        key << values::storedValue(d->row, column, d->layout.fields[column].type);
     key << d->rowId;
     return key;
 }
@@ -712,7 +755,8 @@ bool TtbTable::FindKey(const QVariantList& values)
 {
     checkActive("FindKey");
     if (values.isEmpty())
-        throw EDatabaseError(QStringLiteral("FindKey: no key values given for table %1").arg(m_tableName));
+        throw EDatabaseError(
+            QStringLiteral("FindKey: no key values given for table %1").arg(m_tableName));
     const QVariantList key = keyValues(values, "FindKey");
     checkBrowseMode();
     syncWithMaster();

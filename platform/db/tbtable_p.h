@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db/engine_p.h"
+#include "platform/db/row_buffer_p.h"
 #include "platform/db/tbtable.h"
 
 #include <QElapsedTimer>
@@ -17,13 +18,14 @@
 
 struct TtbTable::Impl
 {
-    enum Query { QFirst, QLast, QRowInView, QRowById, QCount, QInsert, QDelete,
-                 QueryCount };
+    enum Query { QFirst, QLast, QRowInView, QRowById, QCount, QInsert, QDelete, QueryCount };
 
     std::shared_ptr<tavro::db::engine::Connection> connection;
-    tavro::db::TableDef layout;   // as stored in the file
+    tavro::db::TableDef layout; // as stored in the file
     QString quotedTable;
-    QString selectList;           // rowid, then every stored column
+    QString rowIdSql;                 // the engine's row identity, as SQL
+    QByteArray postWhat;              // "Posting a row of KRCSHEAD", for errors
+    QString selectList;               // the row identity, then every stored column
     QHash<QString, int> columnByName; // upper-case name -> column
 
     // Current index: its columns, in key order.
@@ -33,18 +35,18 @@ struct TtbTable::Impl
     // Conditions of the view, bound in this order: link, range from, range to, filter.
     std::vector<int> linkColumns;
     QVariantList linkValues;
-    bool linkHasRow = true;       // false: the master has no current row, the view is empty
+    bool linkHasRow = true; // false: the master has no current row, the view is empty
     bool masterDirty = false;
     bool rangeOn = false;
     QVariantList rangeFrom, rangeTo;
     bool filterOn = false;
     QString filterSql;
     QVariantList filterParams;
-    QString whereSql;             // conditions joined with AND, or empty
+    QString whereSql;                      // conditions joined with AND, or empty
     QString whereAfterSql, whereBeforeSql; // the same, range start (end) not searched by index
 
     // The row buffer: stored columns, then calculated fields.
-    std::vector<QVariant> row;
+    tavro::db::RowBuffer row;
     std::vector<bool> changed;
     qint64 rowId = 0;
     bool hasRow = false;
@@ -52,32 +54,40 @@ struct TtbTable::Impl
     bool locked = false;
     qint64 lockedRowId = 0;
     // What Cancel restores.
-    std::vector<QVariant> savedRow;
+    tavro::db::RowBuffer savedRow;
     qint64 savedRowId = 0;
     bool savedHasRow = false, savedEof = true, savedBof = true;
 
     std::vector<tavro::db::FieldDef> calcDefs; // declared calculated fields, in order
     std::vector<TField*> boundFields;          // in column order: stored, then calculated
 
-    std::array<std::unique_ptr<tavro::db::engine::Statement>, QueryCount> queries;
-    std::map<int, std::unique_ptr<tavro::db::engine::Statement>> findQueries;    // by key length
-    std::map<int, std::unique_ptr<tavro::db::engine::Statement>> nearestQueries; // by key length
+    // Statements of this view, taken from the connection's cache and given back to
+    // it when the view's SQL changes (another index, range or filter), so that
+    // going back to an earlier index prepares nothing.
+    using Handle = tavro::db::engine::StatementHandle;
+    std::array<Handle, QueryCount> queries;
+    std::map<int, Handle> findQueries;    // by key length
+    std::map<int, Handle> nearestQueries; // by key length
     // Rows read ahead by Next or Prior in one query, served to the following moves
     // in the same direction while nothing may have changed them: the cursor still
     // stands where the batch began, the connection wrote nothing since, and the
     // batch is younger than aheadLifetimeMs (other processes' commits).
-    struct AheadRow { qint64 rowId; std::vector<QVariant> values; };
+    struct AheadRow
+    {
+        qint64 rowId;
+        tavro::db::RowBuffer values;
+    };
     std::vector<AheadRow> ahead;
     size_t aheadNext = 0;
     bool aheadForward = true;
-    bool aheadEnd = false;       // the batch reached the end of the view
-    qint64 aheadAnchor = -1;     // rowId of the row the next served row follows
+    bool aheadEnd = false;   // the batch reached the end of the view
+    qint64 aheadAnchor = -1; // rowId of the row the next served row follows
     quint64 aheadGeneration = 0;
     quint64 aheadWrites = 0;
     const quint64* writes = nullptr; // the connection's write counter of this table
     QElapsedTimer aheadTimer;
-    int runLength = 0;           // consecutive moves in one direction
-    std::unique_ptr<tavro::db::engine::Statement> nextSame, nextLater, priorSame, priorLater;
+    int runLength = 0; // consecutive moves in one direction
+    Handle nextSame, nextLater, priorSame, priorLater;
     void dropAhead()
     {
         ahead.clear();
@@ -87,9 +97,10 @@ struct TtbTable::Impl
     }
 
     // One UPDATE per set of changed columns: posts alternate between a few sets.
-    std::map<std::vector<int>, std::unique_ptr<tavro::db::engine::Statement>> updateQueries;
+    std::map<std::vector<int>, Handle> updateQueries;
 
     int storedCount() const { return int(layout.fields.size()); }
+    int rowSize() const { return storedCount() + int(calcDefs.size()); }
     void invalidateQueries()
     {
         for (auto& query : queries)

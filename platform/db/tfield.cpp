@@ -1,14 +1,40 @@
 // A field of a table's current row read and written in the run-time library's
-// types, over the stored form kept in the table's row buffer. Part of the table layer.
+// types, straight from the stored form kept in the table's row buffer. Part of
+// the table layer.
 #include "platform/db/tfield.h"
 
 #include "platform/db/db_errors.h"
 #include "platform/db/field_values_p.h"
+#include "platform/db/row_buffer_p.h"
 #include "platform/db/tbtable.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace tavro::db;
+
+namespace {
+
+QString problemText(const Cell& cell, const FieldDef& def, const RowBuffer& row, int column)
+{
+    const QString text = row.string(column);
+    switch (cell.problem) {
+    case CellProblem::NotANumber:
+        return QStringLiteral("the stored value '%1' is not a number").arg(text);
+    case CellProblem::NotAnInteger:
+        return QStringLiteral("the stored value %1 is not a small integer (-32768 to 32767)")
+            .arg(text);
+    case CellProblem::TooLong:
+        return QStringLiteral("the stored value '%1' is longer than the field's %2 characters")
+            .arg(text)
+            .arg(def.size);
+    case CellProblem::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
 
 TField::TField(TtbTable* table, FieldDef def, bool calculated)
     : m_table(table)
@@ -16,41 +42,71 @@ TField::TField(TtbTable* table, FieldDef def, bool calculated)
     , m_calculated(calculated)
 {}
 
+const RowBuffer& TField::usableRow() const
+{
+    const RowBuffer& row = m_table->readBuffer(*this);
+    const Cell& cell = row.cells[size_t(m_column)];
+    if (cell.problem != CellProblem::None)
+        m_table->badValue(*this, problemText(cell, m_def, row, m_column));
+    return row;
+}
+
+QDate TField::storedDate(const RowBuffer& row) const
+{
+    bool ok = true;
+    const QDate date = values::dateFromStored(row.bytes(m_column), ok);
+    if (!ok)
+        m_table->badValue(
+            *this, QStringLiteral("the stored value '%1' is not a date").arg(row.string(m_column)));
+    return date;
+}
+
+QTime TField::storedTime(const RowBuffer& row) const
+{
+    bool ok = true;
+    const QTime time = values::timeFromStored(row.bytes(m_column), ok);
+    if (!ok)
+        m_table->badValue(
+            *this, QStringLiteral("the stored value '%1' is not a time").arg(row.string(m_column)));
+    return time;
+}
+
 QString TField::AsString() const
 {
-    const QVariant& v = m_table->cell(*this);
+    const RowBuffer& row = usableRow();
+    const double number = row.cells[size_t(m_column)].number;
     switch (m_def.type) {
     case FieldType::String:
-        return v.toString();
+        return row.string(m_column);
     case FieldType::Float:
     case FieldType::Money:
-        return values::floatText(v.toDouble());
+        return values::floatText(number);
     case FieldType::SmallInt:
-        return QString::number(v.toInt());
+        return QString::number(int(number));
     case FieldType::Date:
-        return values::dateDisplay(values::storedDate(v));
+        return values::dateDisplay(storedDate(row));
     case FieldType::Time:
-        return values::timeDisplay(values::storedTime(v));
+        return values::timeDisplay(storedTime(row));
     }
     Q_UNREACHABLE();
 }
 
 double TField::AsFloat() const
 {
-    const QVariant& v = m_table->cell(*this);
+    const RowBuffer& row = usableRow();
     switch (m_def.type) {
     case FieldType::Float:
     case FieldType::Money:
-        return v.toDouble();
     case FieldType::SmallInt:
-        return v.toInt();
+        return row.cells[size_t(m_column)].number;
     case FieldType::Date:
-        return values::dateSerial(values::storedDate(v));
+        return values::dateSerial(storedDate(row));
     case FieldType::Time:
-        return values::timeFraction(values::storedTime(v));
+        return values::timeFraction(storedTime(row));
     case FieldType::String: {
-        FieldDef asFloat{m_def.name, FieldType::Float, 0};
-        return values::toStored(asFloat, v, m_table->TableName(), false).toDouble();
+        const FieldDef asFloat{m_def.name, FieldType::Float, 0};
+        return values::toStored(asFloat, row.string(m_column), m_table->TableName(), false)
+            .toDouble();
     }
     }
     Q_UNREACHABLE();
@@ -58,11 +114,11 @@ double TField::AsFloat() const
 
 int TField::AsInteger() const
 {
+    const RowBuffer& row = usableRow();
     if (m_def.type == FieldType::SmallInt)
-        return m_table->cell(*this).toInt();
+        return int(row.cells[size_t(m_column)].number);
     if (m_def.type == FieldType::String) {
-        FieldDef asInt{m_def.name, FieldType::SmallInt, 0};
-        const QString text = m_table->cell(*this).toString().trimmed();
+        const QString text = row.string(m_column).trimmed();
         bool ok = text.isEmpty();
         const int value = ok ? 0 : text.toInt(&ok);
         if (!ok)
@@ -86,35 +142,41 @@ double TField::AsCurrency() const
 
 QDate TField::AsDate() const
 {
-    const QVariant& v = m_table->cell(*this);
+    const RowBuffer& row = usableRow();
     switch (m_def.type) {
     case FieldType::Date:
-        return values::storedDate(v);
+        return storedDate(row);
     case FieldType::Time:
         return {};
     case FieldType::String: {
-        FieldDef asDate{m_def.name, FieldType::Date, 0};
-        return values::storedDate(values::toStored(asDate, v, m_table->TableName(), false));
+        const FieldDef asDate{m_def.name, FieldType::Date, 0};
+        bool ok = true;
+        const QVariant stored
+            = values::toStored(asDate, row.string(m_column), m_table->TableName(), false);
+        return values::dateFromStored(QByteArrayView(stored.toString().toUtf8()), ok);
     }
     default:
-        return values::dateFromSerial(v.toDouble());
+        return values::dateFromSerial(row.cells[size_t(m_column)].number);
     }
 }
 
 QTime TField::AsTime() const
 {
-    const QVariant& v = m_table->cell(*this);
+    const RowBuffer& row = usableRow();
     switch (m_def.type) {
     case FieldType::Time:
-        return values::storedTime(v);
+        return storedTime(row);
     case FieldType::Date:
-        return IsNull() ? QTime() : QTime(0, 0);
+        return storedDate(row).isValid() ? QTime(0, 0) : QTime();
     case FieldType::String: {
-        FieldDef asTime{m_def.name, FieldType::Time, 0};
-        return values::storedTime(values::toStored(asTime, v, m_table->TableName(), false));
+        const FieldDef asTime{m_def.name, FieldType::Time, 0};
+        bool ok = true;
+        const QVariant stored
+            = values::toStored(asTime, row.string(m_column), m_table->TableName(), false);
+        return values::timeFromStored(QByteArrayView(stored.toString().toUtf8()), ok);
     }
     default:
-        return values::timeFromFraction(v.toDouble());
+        return values::timeFromFraction(row.cells[size_t(m_column)].number);
     }
 }
 
@@ -132,59 +194,82 @@ QDateTime TField::AsDateTime() const
 
 bool TField::AsBoolean() const
 {
-    const QVariant& v = m_table->cell(*this);
+    const RowBuffer& row = usableRow();
     switch (m_def.type) {
     case FieldType::String: {
-        const QString text = v.toString();
-        return !text.isEmpty() && QStringLiteral("TtYy").contains(text.at(0));
+        const QByteArrayView text = row.bytes(m_column);
+        return !text.isEmpty() && QByteArrayView("TtYy").contains(text.front());
     }
     case FieldType::Date:
     case FieldType::Time:
-        return !v.toString().isEmpty();
+        return !row.bytes(m_column).isEmpty();
     default:
-        return v.toDouble() != 0;
+        return row.cells[size_t(m_column)].number != 0;
     }
 }
 
 QVariant TField::Value() const
 {
-    const QVariant& v = m_table->cell(*this);
+    const RowBuffer& row = usableRow();
     switch (m_def.type) {
     case FieldType::Date:
-        return values::storedDate(v);
+        return storedDate(row);
     case FieldType::Time:
-        return values::storedTime(v);
-    default:
-        return v;
+        return storedTime(row);
+    case FieldType::String:
+        return row.string(m_column);
+    case FieldType::SmallInt:
+        return int(row.cells[size_t(m_column)].number);
+    case FieldType::Float:
+    case FieldType::Money:
+        return row.cells[size_t(m_column)].number;
     }
+    Q_UNREACHABLE();
 }
 
 bool TField::IsNull() const
 {
+    const RowBuffer& row = m_table->readBuffer(*this);
     switch (m_def.type) {
     case FieldType::String:
     case FieldType::Date:
     case FieldType::Time:
-        return m_table->cell(*this).toString().isEmpty();
+        return row.bytes(m_column).isEmpty();
     default:
-        m_table->cell(*this); // still reports a closed table
         return false;
     }
 }
 
 void TField::setValue(const QVariant& value)
 {
-    m_table->storeCell(*this, values::toStored(m_def, value, m_table->TableName(), true));
+    const QVariant stored = values::toStored(m_def, value, m_table->TableName(), true);
+    RowBuffer& row = m_table->writeBuffer(*this);
+    values::setStored(row, m_column, m_def.type, stored);
+    m_table->fieldWritten(*this);
 }
 
 void TField::setAsString(const QString& value)
 {
-    setValue(value);
+    if (m_def.type != FieldType::String) {
+        setValue(value);
+        return;
+    }
+    RowBuffer& row = m_table->writeBuffer(*this);
+    if (m_def.size > 0 && value.size() > m_def.size)
+        row.setText(m_column, value.left(m_def.size));
+    else
+        row.setText(m_column, value);
+    m_table->fieldWritten(*this);
 }
 
 void TField::setAsFloat(double value)
 {
-    setValue(value);
+    if (m_def.type != FieldType::Float && m_def.type != FieldType::Money) {
+        setValue(value);
+        return;
+    }
+    m_table->writeBuffer(*this).setNumber(m_column, value);
+    m_table->fieldWritten(*this);
 }
 
 void TField::setAsInteger(int value)
@@ -194,7 +279,7 @@ void TField::setAsInteger(int value)
 
 void TField::setAsCurrency(double value)
 {
-    setValue(std::round(value * 10000.0) / 10000.0);
+    setAsFloat(std::round(value * 10000.0) / 10000.0);
 }
 
 void TField::setAsDate(const QDate& value)
@@ -219,5 +304,7 @@ void TField::setAsBoolean(bool value)
 
 void TField::Clear()
 {
-    m_table->storeCell(*this, values::defaultFor(m_def.type));
+    RowBuffer& row = m_table->writeBuffer(*this);
+    values::setDefault(row, m_column, m_def.type);
+    m_table->fieldWritten(*this);
 }

@@ -11,13 +11,23 @@
 #include <QVariant>
 
 class TtbTable;
+namespace tavro::db {
+class RowBuffer;
+}
+namespace tavro::db {
+class RowBuffer;
+}
 
 // A field object lives as long as its table and keeps its identity across Close and
 // Open, so a reference taken once (a "persistent field") stays usable. Reading or
 // writing a field the open table does not hold throws EDatabaseError.
 //
 // Strings are cut to the field's size on write, as the old engine did; dates are
-// null when empty; numbers are never null (a cleared number is 0).
+// null when empty; numbers are never null (a cleared number is 0). A stored value
+// that another program wrote and that does not fit the field (text in a number
+// field, a number beyond a small integer, text longer than its string field, a
+// date that is none) is never read as 0 or cut: every reader throws
+// EDatabaseError naming the table, the field and the row.
 class TField
 {
 public:
@@ -58,6 +68,9 @@ public:
 private:
     friend class TtbTable;
     TField(TtbTable* table, tavro::db::FieldDef def, bool calculated);
+    const tavro::db::RowBuffer& usableRow() const;
+    QDate storedDate(const tavro::db::RowBuffer& row) const;
+    QTime storedTime(const tavro::db::RowBuffer& row) const;
 
     TtbTable* m_table;
     tavro::db::FieldDef m_def;

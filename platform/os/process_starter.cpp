@@ -15,13 +15,16 @@ namespace tavro::os {
 
 namespace {
 
+// The folder of the running program; never the current directory, which for the
+// terminal is the shared store folder that others can write to.
 QStringList ownDirectories()
 {
-    QStringList dirs{QDir::currentPath()};
     if (QCoreApplication::instance()) {
-        dirs.append(QCoreApplication::applicationDirPath());
+        return {QCoreApplication::applicationDirPath()};
     }
-    return dirs;
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString path = self.canonicalFilePath();
+    return path.isEmpty() ? QStringList() : QStringList{QFileInfo(path).absolutePath()};
 }
 
 QString locate(const QString& program, const QStringList& dirs)
@@ -79,6 +82,13 @@ void ProcessStarter::openWithDesktop(const QString& target)
             throw EProgramError(
                 QStringLiteral("Cannot open %1: no such file, folder or program").arg(name));
         }
+        // Documents are named from the current directory, but a program found only
+        // there is not handed to the opener, which might run it.
+        if (!info.isAbsolute() && isRunnableProgram(info.absoluteFilePath())) {
+            throw EProgramError(
+                QStringLiteral("Cannot open %1: programs are not started from the current folder")
+                    .arg(name));
+        }
         document = info.absoluteFilePath();
     }
     const QString opener = findProgram(m_opener, {});
@@ -92,18 +102,25 @@ void ProcessStarter::openWithDesktop(const QString& target)
 int ProcessStarter::runAndWait(const QString& program, const QStringList& arguments,
                                const QString& workingDirectory)
 {
-    QStringList dirs;
+    QStringList dirs = ownDirectories();
+    QString name = program;
     if (!workingDirectory.isEmpty()) {
-        if (!QFileInfo(workingDirectory).isDir()) {
+        const QFileInfo folder(workingDirectory);
+        if (!folder.isDir()) {
             throw EProgramError(QStringLiteral("Cannot start %1: folder %2 does not exist")
                                     .arg(program, workingDirectory));
         }
-        dirs.append(workingDirectory);
-    } else {
-        dirs = ownDirectories();
+        // The configured folder, as the setting names it, comes first.
+        dirs.prepend(folder.absoluteFilePath());
+        // "folder/catlook.exe" with that same relative folder is the program in it.
+        const QFileInfo given(program);
+        if (!given.isAbsolute() && program.contains(QLatin1Char('/'))
+            && QFileInfo(given.path()).absoluteFilePath() == folder.absoluteFilePath()) {
+            name = QDir(folder.absoluteFilePath()).filePath(given.fileName());
+        }
     }
     QProcess process;
-    process.setProgram(locate(program, dirs));
+    process.setProgram(locate(name, dirs));
     process.setArguments(arguments);
     process.setWorkingDirectory(workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());

@@ -36,24 +36,11 @@ QStringList pathDirectories()
     return qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
-} // namespace
-
-QString findProgram(const QString& name, const QStringList& dirs)
+QString findIn(const QStringList& places, const QStringList& names)
 {
-    if (name.isEmpty()) {
-        return {};
-    }
-    const QStringList names = candidateNames(name);
-    QStringList places = dirs;
-    if (name.contains(QLatin1Char('/'))) {
-        if (places.isEmpty() || QDir::isAbsolutePath(name)) {
-            places = {QDir::currentPath()};
-        }
-    } else {
-        places.append(pathDirectories());
-    }
-    for (const QString& dir : std::as_const(places)) {
-        if (dir.isEmpty()) {
+    for (const QString& dir : places) {
+        // A relative folder would be looked up from the current directory.
+        if (dir.isEmpty() || !QDir::isAbsolutePath(dir)) {
             continue;
         }
         for (const QString& candidate : names) {
@@ -64,6 +51,23 @@ QString findProgram(const QString& name, const QStringList& dirs)
         }
     }
     return {};
+}
+
+} // namespace
+
+QString findProgram(const QString& name, const QStringList& dirs)
+{
+    if (name.isEmpty()) {
+        return {};
+    }
+    const QStringList names = candidateNames(name);
+    if (QDir::isAbsolutePath(name)) {
+        return findIn({QStringLiteral("/")}, names);
+    }
+    if (name.contains(QLatin1Char('/'))) {
+        return findIn(dirs, names);
+    }
+    return findIn(dirs + pathDirectories(), names);
 }
 
 bool isRunnableProgram(const QString& path)

@@ -34,6 +34,14 @@ ProgramStarter* setProgramStarter(ProgramStarter* s)
     return previous;
 }
 
+void startProgram(const QString& program, const QStringList& arguments)
+{
+    if (program.isEmpty()) {
+        throw EProgramError(QStringLiteral("No program given to start"));
+    }
+    programStarter().startDetached(program, arguments);
+}
+
 void WinExec(const QString& commandLine)
 {
     QStringList args = splitCommandLine(commandLine);
@@ -41,7 +49,7 @@ void WinExec(const QString& commandLine)
         throw EProgramError(QStringLiteral("No program given to start"));
     }
     const QString program = args.takeFirst();
-    programStarter().startDetached(program, args);
+    startProgram(program, args);
 }
 
 void ShellExecuteOpen(const QString& target)

@@ -17,8 +17,9 @@ public:
     // The name of the default destination, or empty when there is none.
     virtual QString defaultDestination() = 0;
     // Sends data unchanged as one raw job; an empty destination means the
-    // default one. Throws EPrinterNotFound or EPrinterError; returns once the
-    // spooler holds the whole job.
+    // default one. Throws EPrinterNotFound or EPrinterError (a stopped queue, a
+    // job that stopped or that the printer does not take included); returns once
+    // the spooler holds the whole job and the printer has begun to take it.
     virtual void printRaw(const QString& destination, const QString& documentName,
                           const QByteArray& data)
         = 0;

@@ -783,15 +783,20 @@ void TDreamDesigner::placeToolWindows()
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     TObjectInspector* inspector = Inspector();
     TAlignPalette* palette = AlignPalette();
-    const QSize paletteSize = palette->sizeHint();
-    const int width = std::max({inspector->sizeHint().width(), inspector->minimumWidth(),
-                                paletteSize.width()});
-    // Beside the window on the right when there is room, else at the screen's edge.
-    int x = frame.right() + 6;
-    if (x + width > avail.right())
-        x = std::max(avail.left(), avail.right() - width);
-    const int y = std::max(avail.top(), frame.top());
-    const int height = std::clamp(frame.height(), 300, avail.height() - paletteSize.height() - 40);
-    inspector->setGeometry(x, y, width, height);
-    palette->move(x, y + height + 34);
+    // The tool windows get the window manager's frame that the designed window
+    // has; until that window's frame is known, room is kept for a title bar.
+    const QRect client = top->geometry();
+    QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                     frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (margins.isNull() && !top->windowFlags().testFlag(Qt::FramelessWindowHint))
+        margins = QMargins(4, 32, 4, 4);
+    const int width = std::max(inspector->sizeHint().width(), inspector->minimumWidth());
+    const ToolWindowPlaces places
+        = toolWindowPlaces(frame, margins, width, palette->sizeHint(), avail);
+    // move() places a window's frame, title bar included; setGeometry() would
+    // place its client area and push the title bar above the screen.
+    inspector->resize(places.inspector);
+    inspector->move(places.inspectorFrame);
+    palette->resize(places.palette);
+    palette->move(places.paletteFrame);
 }

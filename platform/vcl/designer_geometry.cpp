@@ -199,4 +199,38 @@ QList<QRect> alignedRects(const QList<QRect>& rects, AlignOp op, const QSize& co
     return out;
 }
 
+ToolWindowPlaces toolWindowPlaces(const QRect& mainFrame, const QMargins& frame, int inspectorWidth,
+                                  const QSize& palette, const QRect& screen)
+{
+    constexpr int gap = 6;
+    // The inspector's designed height, kept whenever the screen is tall enough;
+    // fewer rows than the least and it is no use.
+    constexpr int designedInspectorHeight = 440;
+    constexpr int minInspectorHeight = 150;
+    const int frameWidth = std::max(inspectorWidth, palette.width()) + frame.left() + frame.right();
+    const int extraHeight = frame.top() + frame.bottom();
+
+    int x = mainFrame.right() + 1 + gap;
+    if (x + frameWidth - 1 > screen.right())
+        x = screen.right() + 1 - frameWidth;
+    x = std::max(x, screen.left());
+    const int paletteFrameHeight = palette.height() + extraHeight;
+    // Level with the window's top, raised when that leaves too little room below.
+    const int needed = std::min(screen.height(),
+                                designedInspectorHeight + extraHeight + gap + paletteFrameHeight);
+    const int y = std::max(screen.top(), std::min(mainFrame.top(), screen.bottom() + 1 - needed));
+    const int room = screen.bottom() + 1 - y - gap - paletteFrameHeight - extraHeight;
+    const int inspectorHeight = std::max(room, minInspectorHeight);
+    // On a screen too short for both, the palette covers the inspector's foot.
+    const int paletteY = std::max(screen.top(), std::min(y + inspectorHeight + extraHeight + gap,
+                                                         screen.bottom() + 1 - paletteFrameHeight));
+
+    ToolWindowPlaces places;
+    places.inspectorFrame = QPoint(x, y);
+    places.inspector = QSize(frameWidth - frame.left() - frame.right(), inspectorHeight);
+    places.paletteFrame = QPoint(x, paletteY);
+    places.palette = palette;
+    return places;
+}
+
 } // namespace tavro::vcl::design

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -50,5 +51,23 @@ enum class AlignOp {
 // follow, `container` the size of the window the controls stand in. Spacing
 // keeps the outermost two in place and needs three or more.
 QList<QRect> alignedRects(const QList<QRect>& rects, AlignOp op, const QSize& container);
+
+// Where the inspector and the align palette go: the top-left corner of each
+// window's frame (title bar included) and the size of its client area.
+struct ToolWindowPlaces
+{
+    QPoint inspectorFrame;
+    QSize inspector;
+    QPoint paletteFrame;
+    QSize palette;
+};
+
+// The tool windows of a designed window whose frame is `mainFrame`: the
+// inspector `inspectorWidth` wide and as tall as the screen allows, the palette
+// below it; beside the window on the right when the screen has room, else at
+// the screen's right edge. `frame` is what the window manager adds around a
+// client area. Both frames stay inside `screen` whenever they can fit at all.
+ToolWindowPlaces toolWindowPlaces(const QRect& mainFrame, const QMargins& frame, int inspectorWidth,
+                                  const QSize& palette, const QRect& screen);
 
 } // namespace tavro::vcl::design

@@ -20,6 +20,7 @@
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 
+#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -136,14 +137,31 @@ TwKRCSRSET::TwKRCSRSET()
     bNo->OnClick = [this] { bNoClick(); };
 
     lStatus = new TLabel(this, QStringLiteral("lStatus"));
+    lStatus->setContentsMargins(8, 4, 8, 4);
     lStatus->setWordWrap(true);
-    lStatus->setGeometry(8, 210, 404, 40);
+    lStatus->resize(width(), 40);
+    lStatus->setAlign(alBottom);
 
     Report = new TRichEdit(this, QStringLiteral("Report"));
     Report->setWordWrap(false);
     Report->hide();
 
     DosMove1 = new TDosMove(this, QStringLiteral("DosMove1"));
+    DosMove1->setActive(true);
+    DosMove1->setOptions(moEnter);
+}
+
+void TwKRCSRSET::keyPressEvent(QKeyEvent* event)
+{
+    // Enter moves on to the next control (DosMove1) and presses only a button
+    // that has the focus itself. The form has no default button: an Enter that
+    // no control took must not press "&Reset", which the dialog would otherwise
+    // treat as its default once it has had the focus.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }
 
 TwKRCSRSET::~TwKRCSRSET() = default;

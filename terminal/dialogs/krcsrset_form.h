@@ -103,6 +103,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TwKRCSRSET* wKRCSRSET;

@@ -5,8 +5,10 @@
 #include "customizer/About.h"
 #include "customizer/Childwin.h"
 #include "customizer/Main.h"
+#include "platform/vcl/button.h"
 #include "platform/vcl/component_io.h"
 #include "platform/vcl/designer.h"
+#include "platform/vcl/designer_geometry.h"
 #include "platform/vcl/fc_label.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/object_inspector.h"
@@ -22,11 +24,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QScreen>
@@ -37,6 +42,7 @@
 
 using tavro::test::ScriptedFileDialogs;
 using tavro::test::ScriptedModalHost;
+using tavro::test::ShownDialog;
 
 namespace {
 
@@ -169,6 +175,21 @@ TEST_F(Panelwright, NewNumbersPagesFromTheOpenWindows)
     ASSERT_EQ(form->WindowListEntries().size(), 3);
     EXPECT_EQ(form->WindowListEntries().front().first, QStringLiteral("NONAME2"));
     EXPECT_EQ(page()->Caption(), QStringLiteral("NONAME3"));
+}
+
+TEST_F(Panelwright, NewPagesCascadeInsideTheWorkSpace)
+{
+    const QRect area = form->ClientWindow->viewport()->rect();
+    QList<QPoint> corners;
+    for (int i = 0; i < 4; ++i) {
+        form->FileNew1->trigger();
+        const QRect r = page()->subWindow()->geometry();
+        EXPECT_TRUE(area.contains(r)) << i << ": " << r.x() << "," << r.y();
+        corners << r.topLeft();
+    }
+    EXPECT_EQ(corners[0], QPoint(0, 0));
+    EXPECT_NE(corners[1], corners[0]);
+    EXPECT_EQ(corners[1] - corners[0], QPoint(24, 24));
 }
 
 TEST_F(Panelwright, NewControlCommandsNameAndPlaceTheirControls)
@@ -338,6 +359,112 @@ TEST_F(Panelwright, SaveChangesQuestionOnClosingAModifiedPage)
             delete alive->subWindow();
         }
     }
+}
+
+TEST_F(Panelwright, LeavingAsksAboutEveryChangedPage)
+{
+    // Page A was saved and then changed, page B is new and changed, page C is
+    // new and unchanged. Exit (or the close box) asks about A, then B.
+    const struct
+    {
+        const char* name;
+        bool closeBox;
+        QList<int> answers;
+        QString saveTo; // B's save dialog: empty: not shown; "-": cancelled
+        bool leaves;
+        bool aWritten;
+        bool bWritten;
+    } cases[] = {
+        {"yes to both", false, {mrYes, mrYes}, QStringLiteral("b.tpp"), true, true, true},
+        {"no to both", true, {mrNo, mrNo}, {}, true, false, false},
+        {"cancel on the first", false, {mrCancel}, {}, false, false, false},
+        {"save dialog cancelled", true, {mrNo, mrYes}, QStringLiteral("-"), false, false, false},
+        {"yes, then cancel", false, {mrYes, mrCancel}, {}, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        TMainForm* other = tavro::vcl::createForm<TMainForm>();
+        other->setCommandLine({});
+        other->show();
+        const QString fileA = folder.filePath(QStringLiteral("a.tpp"));
+        other->FileNew1->trigger();
+        TMDIChild* a = other->ActiveMDIChild();
+        dialogs.expectSave(fileA);
+        other->FileSaveAsItem->trigger();
+        const qint64 savedSize = QFileInfo(fileA).size();
+        other->dxBarButton1->trigger();
+        other->FileNew1->trigger();
+        TMDIChild* b = other->ActiveMDIChild();
+        other->dxBarButton2->trigger();
+        other->FileNew1->trigger();
+        TMDIChild* unchanged = other->ActiveMDIChild();
+
+        for (int answer : c.answers)
+            host.expectMessage(QStringLiteral("Save Changes?"), answer);
+        const QString fileB = c.saveTo.isEmpty() || c.saveTo == QLatin1String("-")
+                                  ? QString()
+                                  : folder.filePath(c.saveTo);
+        if (!c.saveTo.isEmpty())
+            dialogs.expectSave(fileB);
+        if (c.closeBox)
+            other->close();
+        else
+            other->FileExit1->trigger();
+        host.verify();
+        for (const ShownDialog& shown : host.shown()) {
+            EXPECT_EQ(shown.caption, QStringLiteral("Confirm"));
+            EXPECT_EQ(shown.buttons, TMsgDlgButtons(mbYesNoCancel));
+        }
+        host.clearRecord();
+
+        EXPECT_EQ(other->isVisible(), !c.leaves);
+        EXPECT_EQ(QFileInfo(fileA).size() > savedSize, c.aWritten);
+        EXPECT_EQ(a->Modified, !c.aWritten);
+        if (!fileB.isEmpty()) {
+            EXPECT_EQ(QFile::exists(fileB), c.bWritten);
+            EXPECT_EQ(b->FileName, fileB);
+        }
+        EXPECT_EQ(b->Modified, !c.bWritten);
+        EXPECT_FALSE(unchanged->Modified);
+        if (!c.leaves) {
+            // Every page is still open, and the one asked about last is in front.
+            EXPECT_EQ(other->PageWindows(), (QList<TMDIChild*>{a, b, unchanged}));
+            EXPECT_EQ(other->ActiveMDIChild(), c.answers.size() == 1 ? a : b);
+            EXPECT_NE(b->TavroPOS_Panel->findChild<QWidget*>(QStringLiteral("Label1")), nullptr);
+        }
+        delete other;
+        flushDeletes();
+    }
+    MainForm = form;
+}
+
+TEST_F(Panelwright, LeavingWithNothingChangedAsksNothing)
+{
+    form->FileNew1->trigger();
+    form->dxBarButton1->trigger();
+    saveAs(path(QStringLiteral("kept.tpp")));
+    form->FileNew1->trigger();
+    form->FileExit1->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(host.shown().isEmpty());
+}
+
+TEST_F(Panelwright, LeavingStopsWhenTheSaveFails)
+{
+    // Yes on a page whose save fails: the error is reported and nothing closes.
+    form->FileNew1->trigger();
+    form->dxBarButton1->trigger();
+    host.expectMessage(QStringLiteral("Save Changes?"), mrYes);
+    dialogs.expectSave(QStringLiteral("/nonexistent-folder/page.tpp"));
+    host.expectMessage({}, mrOk);
+    form->FileExit1->trigger();
+    host.verify();
+    ASSERT_EQ(host.messageTexts().size(), 2);
+    EXPECT_TRUE(
+        host.messageTexts().back().contains(QStringLiteral("/nonexistent-folder/page.tpp")));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(page()->Modified);
 }
 
 TEST_F(Panelwright, YesToSaveChangesRewritesAnOpenedPage)
@@ -532,6 +659,34 @@ TEST_F(Panelwright, CommandLineOpensOnlyASingleArgument)
     MainForm = form;
 }
 
+// Every text of the about box shown whole: each label as wide and as tall as
+// its text needs, inside the panel, none over another, and the box on a
+// 1024 x 768 screen.
+void expectAboutBoxShowsAllItsText(const TAboutBox& box)
+{
+    const QList<QLabel*> labels = box.Panel1->findChildren<QLabel*>();
+    ASSERT_GE(labels.size(), 5);
+    for (QLabel* label : labels) {
+        if (label == box.ProgramIcon)
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_GE(label->height(), label->sizeHint().height());
+        EXPECT_TRUE(box.Panel1->rect().contains(label->geometry()));
+        for (QLabel* other : labels)
+            if (other != label) {
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << other->objectName().toStdString();
+            }
+    }
+    EXPECT_TRUE(box.rect().contains(box.Panel1->geometry()));
+    EXPECT_TRUE(box.rect().contains(box.OKButton->geometry()));
+    EXPECT_GT(box.OKButton->y(), box.Panel1->geometry().bottom());
+    EXPECT_GE(box.OKButton->width(), box.OKButton->fontMetrics().horizontalAdvance("OK"));
+    EXPECT_LE(box.width(), 1024);
+    EXPECT_LE(box.height(), 768);
+}
+
 TEST_F(Panelwright, AboutBoxShowsTheProductAndCloses)
 {
     host.expectForm(
@@ -539,13 +694,27 @@ TEST_F(Panelwright, AboutBoxShowsTheProductAndCloses)
         [](TForm& box) {
             EXPECT_EQ(box.Caption(), QStringLiteral("About"));
             EXPECT_EQ(box.size(), QSize(298, 218));
+            EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
             const QString text = ScriptedModalHost::formText(box);
             EXPECT_TRUE(text.contains(QStringLiteral("TavroPOS Panelwright")));
             EXPECT_TRUE(text.contains(QStringLiteral("Version 1.1")));
+            expectAboutBoxShowsAllItsText(static_cast<TAboutBox&>(box));
         },
         mrOk);
     form->HelpAbout1->trigger();
     host.verify();
+}
+
+TEST_F(Panelwright, AboutBoxGrowsForALargerFont)
+{
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPixelSize(22);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    TAboutBox box;
+    expectAboutBoxShowsAllItsText(box);
+    EXPECT_GT(box.width(), 298);
 }
 
 TEST_F(Panelwright, OnlyTheActivePageShowsItsToolWindows)
@@ -569,4 +738,41 @@ TEST_F(Panelwright, OnlyTheActivePageShowsItsToolWindows)
     form->dxBarListWindowClick(first);
     EXPECT_EQ(page(), first);
     EXPECT_TRUE(first->DreamDesigner1->ToolWindowsAllowed());
+}
+
+TEST(ToolWindowPlaces, BothFramesStayOnTheScreenWithTheirTitleBars)
+{
+    const QMargins frame(1, 24, 1, 1); // a window manager's border and title bar
+    const QSize palette(190, 56);
+    const struct
+    {
+        const char* name;
+        QRect screen;
+        QRect mainFrame;
+        bool beside; // room on the right of the main window
+    } cases[] = {
+        {"1024 x 768, window at the left", {0, 0, 1024, 768}, {8, 8, 632, 470}, true},
+        {"window at the screen's top edge", {0, 0, 1024, 768}, {0, 0, 632, 470}, true},
+        {"window moved right", {0, 0, 1024, 768}, {400, 40, 632, 470}, false},
+        {"window title above the screen", {0, 0, 1024, 768}, {8, -30, 632, 470}, true},
+        {"window low on the screen", {0, 0, 1024, 768}, {8, 650, 632, 470}, true},
+        {"800 x 600", {0, 0, 800, 600}, {8, 8, 632, 470}, false},
+        {"screen below a panel", {0, 30, 1024, 738}, {8, 38, 632, 470}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto places
+            = tavro::vcl::design::toolWindowPlaces(c.mainFrame, frame, 330, palette, c.screen);
+        const QRect inspector(places.inspectorFrame, places.inspector.grownBy(frame));
+        const QRect paletteFrame(places.paletteFrame, places.palette.grownBy(frame));
+        EXPECT_TRUE(c.screen.contains(inspector)) << inspector.x() << "," << inspector.y() << " "
+                                                  << inspector.width() << "x" << inspector.height();
+        EXPECT_TRUE(c.screen.contains(paletteFrame));
+        EXPECT_FALSE(inspector.intersects(paletteFrame));
+        EXPECT_EQ(places.inspector.width(), 330);
+        EXPECT_EQ(places.palette, palette);
+        // Tall enough for the page controls' property lists.
+        EXPECT_GE(places.inspector.height(), 400);
+        EXPECT_EQ(inspector.left() > c.mainFrame.right(), c.beside);
+    }
 }

@@ -2,6 +2,10 @@
 // type and size, field order across families, counts, keys and index names.
 #include "platform/db/dictionary.h"
 
+#include "platform/db/db_errors.h"
+#include "platform/db/tbtable.h"
+#include "tests/support/store_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -336,7 +340,7 @@ const IndexCase indexCases[] = {
     {"KRCSOPER", "CODE", "CODE", true},
     {"KRCSOPER", "PASS", "PASS", false},
     {"KRCSSTAT", "CODE", "CODE", true},
-    {"KRCSHEAD", "HD_TRAN", "HD_TRAN", false},
+    {"KRCSHEAD", "HD_TRAN", "HD_TRAN", true},
     {"KRCSHEAD", "HD_STAT", "HD_STAT", false},
     {"KRCSHEAD", "HD_CODE", "HD_CODE", false},
     {"KRCSHEAD", "HD_INVNUM", "HD_INVNUM", false},
@@ -480,6 +484,34 @@ TEST(Dictionary, FieldAndIndexLookupsIgnoreCase)
     EXPECT_EQ(table->index(QStringLiteral("2 - func"))->name, QStringLiteral("2 - FUNC"));
     EXPECT_EQ(table->field(QStringLiteral("FUNCX")), nullptr);
     EXPECT_EQ(table->index(QStringLiteral("3 - FUNC")), nullptr);
+}
+
+// A transaction number given twice can never merge two sales: the second header
+// is refused and nothing is written. The history takes a header again (a reset
+// run again after it failed past its copy).
+TEST(Dictionary, SaleHeadersRefuseATransactionNumberTwiceTheHistoryDoesNot)
+{
+    StoreFixture store(
+        {*findTable(QStringLiteral("KRCSHEAD")), *findTable(QStringLiteral("KRCSHHST"))});
+    for (const char* name : {"KRCSHEAD", "KRCSHHST"}) {
+        SCOPED_TRACE(name);
+        TtbTable heads;
+        heads.setTableName(QString::fromLatin1(name));
+        heads.setIndexFieldNames(QStringLiteral("HD_TRAN"));
+        heads.Open();
+        for (const char* station : {"S1", "S2"}) {
+            heads.Append();
+            heads.FieldByName(QStringLiteral("HD_TRAN")).setAsFloat(1001);
+            heads.FieldByName(QStringLiteral("HD_STAT")).setAsString(QString::fromLatin1(station));
+            if (QByteArray(name) == "KRCSHEAD" && QByteArray(station) == "S2") {
+                EXPECT_THROW(heads.Post(), EDatabaseError);
+                heads.Cancel();
+            } else {
+                heads.Post();
+            }
+        }
+        EXPECT_EQ(heads.RecordCount(), QByteArray(name) == "KRCSHEAD" ? 1 : 2);
+    }
 }
 
 } // namespace

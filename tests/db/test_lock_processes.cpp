@@ -4,6 +4,8 @@
 #include "tests/db/db_fixture.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/db/tbsession.h"
+#include "platform/db/tbtransaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +14,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -32,8 +35,25 @@ void say(const char* line)
     std::fflush(stdout);
 }
 
+void editWithRetry(TtbTable& table)
+{
+    for (;;) {
+        try {
+            table.Edit();
+            return;
+        } catch (const ERecordLocked&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+}
+
 // "hold": edits the counter row and waits; "post" on stdin posts it.
+// "hold-tx": edits the row, then posts it inside a transaction and waits;
+// "commit" or "rollback" on stdin ends the transaction.
 // "take:N": takes N numbers, retrying a locked row every 10 ms.
+// "take-before:N", "take-inside:N": the same with the post inside a
+// transaction, the row locked before it begins (as a sale takes its number)
+// or inside it, and another write after the post before the commit.
 int runWorker(const std::string& mode)
 {
     try {
@@ -54,20 +74,46 @@ int runWorker(const std::string& mode)
             }
             return 0;
         }
-        if (mode.rfind("take:", 0) == 0) {
-            const int count = std::stoi(mode.substr(5));
+        if (mode == "hold-tx") {
+            counter.Edit();
+            TtbTransaction transaction(TtbSession::defaultSession());
+            counter.FieldByName("NEXT").setAsFloat(counter.FieldByName("NEXT").AsFloat() + 1);
+            counter.Post();
+            say("posted");
+            std::string line;
+            if (std::getline(std::cin, line) && line == "commit")
+                transaction.Commit();
+            else
+                transaction.Rollback();
+            say("ended");
+            std::getline(std::cin, line);
+            return 0;
+        }
+        const auto colon = mode.find(':');
+        const std::string kind = mode.substr(0, colon);
+        if (colon != std::string::npos
+            && (kind == "take" || kind == "take-before" || kind == "take-inside")) {
+            const int count = std::stoi(mode.substr(colon + 1));
+            TtbTable log;
+            log.setTableName("HEAD");
+            log.Open();
             for (int i = 0; i < count; ++i) {
-                for (;;) {
-                    try {
-                        counter.Edit();
-                        break;
-                    } catch (const ERecordLocked&) {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    }
-                }
+                std::optional<TtbTransaction> transaction;
+                if (kind == "take-before")
+                    editWithRetry(counter);
+                if (kind != "take")
+                    transaction.emplace(TtbSession::defaultSession());
+                if (kind != "take-before")
+                    editWithRetry(counter);
                 const double number = counter.FieldByName("NEXT").AsFloat();
                 counter.FieldByName("NEXT").setAsFloat(number + 1);
                 counter.Post();
+                if (transaction) {
+                    log.Append();
+                    log.FieldByName("TRAN").setAsFloat(number);
+                    log.Post();
+                    transaction->Commit();
+                }
                 std::printf("%.0f\n", number);
             }
             std::fflush(stdout);
@@ -136,6 +182,60 @@ TEST_F(LockProcessTest, KilledHolderReleasesItsLock)
     counter->Edit();
     EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 100.0);
     counter->Cancel();
+}
+
+// A row posted inside a transaction stays locked until the transaction ends, so
+// no other terminal reads its old committed value in between.
+TEST_F(LockProcessTest, PostInsideATransactionKeepsTheLockUntilTheTransactionEnds)
+{
+    for (const char* end : {"commit", "rollback"}) {
+        SCOPED_TRACE(end);
+        ASSERT_TRUE(counter->FindKey({"TRAN"}));
+        const double before = counter->FieldByName("NEXT").AsFloat();
+        auto holder = startWorker("hold-tx");
+        ASSERT_TRUE(tavro::test::waitForLine(*holder, "posted"))
+            << holder->readAllStandardError().constData();
+        expectLockedAtOnce();
+        holder->write(QByteArray(end) + "\n");
+        ASSERT_TRUE(tavro::test::waitForLine(*holder, "ended"));
+        counter->Edit(); // re-read under the lock: the latest committed row
+        EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(),
+                  QByteArray(end) == "commit" ? before + 1 : before);
+        counter->Cancel();
+        holder->write("\n");
+        ASSERT_TRUE(holder->waitForFinished(10000));
+    }
+}
+
+// Lock taken in a transaction, or before it as a sale does, with another write
+// between the post and the commit: the numbers stay distinct and contiguous.
+TEST_F(LockProcessTest, NumbersTakenInTransactionsStayDistinct)
+{
+    for (const char* kind : {"take-before", "take-inside"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(counter->FindKey({"TRAN"}));
+        const long first = long(counter->FieldByName("NEXT").AsFloat());
+        auto log = openTable("HEAD", "0 - TRAN");
+        const int logged = log->RecordCount();
+        constexpr int processes = 6, each = 60;
+        std::vector<std::unique_ptr<QProcess>> workers;
+        for (int i = 0; i < processes; ++i)
+            workers.push_back(startWorker(QStringLiteral("%1:%2").arg(kind).arg(each)));
+        std::vector<long> numbers;
+        for (auto& worker : workers) {
+            ASSERT_TRUE(worker->waitForFinished(60000));
+            ASSERT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().constData();
+            for (const QByteArray& line : worker->readAllStandardOutput().split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    numbers.push_back(line.trimmed().toLong());
+            }
+        }
+        ASSERT_EQ(numbers.size(), size_t(processes * each));
+        std::sort(numbers.begin(), numbers.end());
+        for (size_t i = 0; i < numbers.size(); ++i)
+            ASSERT_EQ(numbers[i], first + long(i)) << "numbers are distinct and contiguous";
+        EXPECT_EQ(log->RecordCount(), logged + int(numbers.size()));
+    }
 }
 
 TEST_F(LockProcessTest, EightProcessesTakeDistinctContiguousNumbers)

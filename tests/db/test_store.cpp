@@ -26,13 +26,22 @@ QString errorOf(const std::function<void()>& action)
 
 TEST(StoreTest, RefusesDefinitionsThatAreNotValid)
 {
-    struct Case { const char* name; TableDef table; QString mentions; };
+    struct Case
+    {
+        const char* name;
+        TableDef table;
+        QString mentions;
+    };
     const QList<Case> cases = {
         {"no fields", {"EMPTY", {}, {}}, "EMPTY"},
         {"field twice", {"T", {{"A", FieldType::Float, 0}, {"a", FieldType::Float, 0}}, {}}, "a"},
         {"string without size", {"T", {{"S", FieldType::String, 0}}, {}}, "T.S"},
-        {"index on an unknown field", {"T", {{"A", FieldType::Float, 0}}, {{"BYB", {"B"}, false}}}, "B"},
-        {"index without fields", {"T", {{"A", FieldType::Float, 0}}, {{"NONE", {}, false}}}, "NONE"},
+        {"index on an unknown field",
+         {"T", {{"A", FieldType::Float, 0}}, {{"BYB", {"B"}, false}}},
+         "B"},
+        {"index without fields",
+         {"T", {{"A", FieldType::Float, 0}}, {{"NONE", {}, false}}},
+         "NONE"},
         {"name with a dot", {"T.B", {{"A", FieldType::Float, 0}}, {}}, "T.B"},
     };
     QTemporaryDir temp;
@@ -49,7 +58,8 @@ TEST(StoreTest, KeepsAnExistingStoreUnlessToldToReplaceIt)
 {
     QTemporaryDir temp;
     createStore(temp.path(), {counterTable()});
-    EXPECT_TRUE(errorOf([&] { createStore(temp.path(), {itemsTable()}); }).contains("already exists"));
+    EXPECT_TRUE(
+        errorOf([&] { createStore(temp.path(), {itemsTable()}); }).contains("already exists"));
     auto connection = engine::openSqlite(temp.filePath("tavro.db"), engine::OpenMode::Existing);
     EXPECT_TRUE(connection->readTable("COUNTER"));
     connection.reset();
@@ -73,7 +83,8 @@ TEST(StoreTest, CheckRefusesFilesThatAreNotStores)
     file.write(QByteArray(8192, '\x5a'));
     file.close();
     const QString foreign = temp.filePath("foreign.db");
-    engine::openSqlite(foreign, engine::OpenMode::Create)->exec("CREATE TABLE other (x)", "making a foreign file");
+    engine::openSqlite(foreign, engine::OpenMode::Create)
+        ->exec("CREATE TABLE other (x)", "making a foreign file");
 
     for (const QString& path : {garbage, foreign, temp.filePath("missing.db"), temp.path()}) {
         SCOPED_TRACE(qPrintable(path));

@@ -28,7 +28,13 @@ protected:
 
 TEST_F(CursorTest, OrdersByCurrentIndexWithTiesInInsertionOrder)
 {
-    struct Case { const char* name; QString indexName; QString fieldNames; QStringList codes; };
+    struct Case
+    {
+        const char* name;
+        QString indexName;
+        QString fieldNames;
+        QStringList codes;
+    };
     const QList<Case> cases = {
         {"no index: insertion order", "", "", {"C3", "A1", "B2", "D4", "E5"}},
         {"unique code index", "0 - CODE", "", {"A1", "B2", "C3", "D4", "E5"}},
@@ -119,9 +125,8 @@ TEST_F(CursorTest, MovesAfterWritesKeepTieOrderInARange)
         SCOPED_TRACE(index);
         items->setIndexName(index);
         items->SetRange({"B"}, {"B"});
-        const QStringList expected = QString(index) == "CAT"
-                                         ? before + inB
-                                         : QStringList{"B2", "C3", "E5"} + inB;
+        const QStringList expected
+            = QString(index) == "CAT" ? before + inB : QStringList{"B2", "C3", "E5"} + inB;
         EXPECT_EQ(walk(true), expected);
         EXPECT_EQ(walk(false), QStringList(expected.rbegin(), expected.rend()));
     }
@@ -297,7 +302,11 @@ protected:
         body->Open();
         addRows(*head, {"TRAN", "NAME"}, {{1.0, "one"}, {2.0, "two"}, {3.0, "empty"}});
         addRows(*body, {"TRAN", "REF", "ITEM"},
-                {{1.0, 10.0, "A"}, {2.0, 5.0, "B"}, {1.0, 5.0, "C"}, {2.0, 10.0, "D"}, {1.0, 15.0, "E"}});
+                {{1.0, 10.0, "A"},
+                 {2.0, 5.0, "B"},
+                 {1.0, 5.0, "C"},
+                 {2.0, 10.0, "D"},
+                 {1.0, 15.0, "E"}});
         source.setDataSet(head.get());
         body->setMasterSource(&source);
         body->setMasterFields("TRAN");

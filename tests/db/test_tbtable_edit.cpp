@@ -4,6 +4,7 @@
 #include "tests/db/db_fixture.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/db/engine_p.h"
 
 #include <cmath>
 
@@ -17,12 +18,14 @@ protected:
     void SetUp() override
     {
         items = openTable("ITEMS", "0 - CODE");
-        addRows(*items, {"CODE", "DESC", "PRICE"}, {{"A", "a", 1.0}, {"B", "b", 2.0}, {"C", "c", 3.0}});
+        addRows(*items, {"CODE", "DESC", "PRICE"},
+                {{"A", "a", 1.0}, {"B", "b", 2.0}, {"C", "c", 3.0}});
     }
     QString desc(const QString& code)
     {
         auto view = openTable("ITEMS", "0 - CODE");
-        return view->FindKey({code}) ? view->FieldByName("DESC").AsString() : QStringLiteral("<none>");
+        return view->FindKey({code}) ? view->FieldByName("DESC").AsString()
+                                     : QStringLiteral("<none>");
     }
     std::unique_ptr<TtbTable> items;
 };
@@ -44,7 +47,11 @@ TEST_F(EditTest, AppendStartsFromDefaultsAndPostKeepsTheRowCurrent)
 
 TEST_F(EditTest, PendingEditIsPostedByMovesAndSearches)
 {
-    struct Case { const char* name; std::function<void(TtbTable&)> move; };
+    struct Case
+    {
+        const char* name;
+        std::function<void(TtbTable&)> move;
+    };
     const QList<Case> cases = {
         {"Next", [](TtbTable& t) { t.Next(); }},
         {"Prior", [](TtbTable& t) { t.Prior(); }},
@@ -111,7 +118,14 @@ TEST_F(EditTest, DuplicateUniqueKeyIsRefusedAndNothingIsWritten)
 
 TEST_F(EditTest, FieldsConvertOnWriteAndRefuseBadText)
 {
-    struct Case { const char* name; QString field; QVariant input; QString stored; bool fails; };
+    struct Case
+    {
+        const char* name;
+        QString field;
+        QVariant input;
+        QString stored;
+        bool fails;
+    };
     const QList<Case> cases = {
         {"string cut to its size", "CODE", "ABCDEFGHIJKLMN", "ABCDEFGHIJ", false},
         {"number into a string", "DESC", 2.5, "2.5", false},
@@ -181,7 +195,8 @@ TEST_F(EditTest, CalculatedFieldFollowsEveryReadAndEdit)
     items->Close();
     TField& total = items->AddCalcField("TotalBal", FieldType::Money);
     items->OnCalcFields = [](TtbTable& t) {
-        t.FieldByName("TotalBal").setAsFloat(t.FieldByName("PRICE").AsFloat() + t.FieldByName("BAL").AsFloat());
+        t.FieldByName("TotalBal")
+            .setAsFloat(t.FieldByName("PRICE").AsFloat() + t.FieldByName("BAL").AsFloat());
     };
     items->Open();
     EXPECT_EQ(total.AsFloat(), 1.0);
@@ -235,6 +250,69 @@ TEST_F(EditTest, EditOfARowDeletedMeanwhileFails)
     other->Delete();
     EXPECT_THROW(items->Edit(), EDatabaseError);
     EXPECT_EQ(items->State(), dsBrowse);
+}
+
+// Values another program stored that do not fit their field are reported by
+// every reader, naming table, field and row, and never read as 0 or cut; the
+// row stays readable otherwise, and writing a good value mends it.
+TEST_F(EditTest, StoredValuesThatDoNotFitTheirFieldAreReported)
+{
+    struct Case
+    {
+        const char* name;
+        const char* field;
+        const char* stored;
+        const char* says;
+    };
+    const QList<Case> cases = {
+        {"text in a float", "PRICE", "'abc'", "'abc' is not a number"},
+        {"text in money", "BAL", "'12,50'", "'12,50' is not a number"},
+        {"text in a small integer", "QTY", "'x'", "'x' is not a number"},
+        {"beyond a small integer", "QTY", "999999999", "999999999 is not a small integer"},
+        {"a fraction in a small integer", "QTY", "2.5", "2.5 is not a small integer"},
+        {"longer than its string", "CAT", "'999999999'", "longer than the field's 5 characters"},
+        {"not a date", "SOLD", "'garbage'", "'garbage' is not a date"},
+        {"not a time", "AT", "'25:99'", "'25:99' is not a time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto raw = tavro::db::engine::openSqlite(store.databaseFile(),
+                                                     tavro::db::engine::OpenMode::Existing);
+            raw->exec(QStringLiteral("UPDATE ITEMS SET \"%1\" = %2 WHERE CODE = 'B'")
+                          .arg(QLatin1String(c.field), QLatin1String(c.stored)),
+                      "storing a bad value");
+        }
+        ASSERT_TRUE(items->FindKey({"B"}));
+        TField& field = items->FieldByName(c.field);
+        for (const auto& read : std::vector<std::function<void()>>{
+                 [&] { field.AsString(); }, [&] { field.AsFloat(); }, [&] { field.Value(); },
+                 [&] { field.AsInteger(); }}) {
+            try {
+                read();
+                ADD_FAILURE() << "no error";
+            } catch (const EConvertError&) {
+                ADD_FAILURE() << "a conversion error, not the stored value's";
+            } catch (const EDatabaseError& e) {
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("ITEMS")));
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.field)));
+                EXPECT_TRUE(e.Message().contains(QStringLiteral("CODE 'B'")));
+                EXPECT_TRUE(e.Message().contains(QLatin1String(c.says))) << qPrintable(e.Message());
+            }
+        }
+        EXPECT_NO_THROW(items->FieldByName("DESC").AsString());
+        items->Next();
+        EXPECT_EQ(items->FieldByName("CODE").AsString(), "C");
+        ASSERT_TRUE(items->FindKey({"B"}));
+        items->Edit();
+        items->FieldByName("DESC").setAsString("posted around it");
+        items->Post();
+        EXPECT_THROW(field.AsString(), EDatabaseError) << "left as it was";
+        items->Edit();
+        field.Clear();
+        items->Post();
+        EXPECT_NO_THROW(field.AsString());
+    }
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "platform/os/cups_spooler.h"
 #include "platform/os/printer_errors.h"
 #include "platform/os/program_lookup.h"
-#include "platform/os/windows1252.h"
+#include "platform/rtl/windows1252.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -277,10 +279,15 @@ protected:
     {
         const QStringList sbin = {"/usr/sbin", "/usr/local/sbin", "/sbin"};
         const QString cupsd = tavro::os::findProgram("cupsd", sbin);
-        m_lpadmin = tavro::os::findProgram("lpadmin", sbin);
-        if (cupsd.isEmpty() || m_lpadmin.isEmpty()) {
-            GTEST_SKIP() << "cupsd or lpadmin is not installed (scripts/install-deps installs "
-                            "the cups package)";
+        for (const char* tool : {"lpadmin", "cupsdisable", "cupsreject", "lpstat"}) {
+            m_tools[tool] = tavro::os::findProgram(tool, sbin + QStringList{"/usr/bin", "/bin"});
+            if (m_tools[tool].isEmpty()) {
+                GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
+            }
+        }
+        if (cupsd.isEmpty()) {
+            GTEST_SKIP() << "cupsd is not installed (scripts/install-deps installs the cups "
+                            "package)";
         }
         // The client must not take a default printer from the environment.
         qunsetenv("LPDEST");
@@ -292,22 +299,43 @@ protected:
                  QStringLiteral("socket://127.0.0.1:%1").arg(printer.port()), "-m", "raw"});
     }
 
-    void lpadmin(QStringList args)
+    // Runs one of the CUPS tools against the private scheduler; its output.
+    QString run(const char* tool, QStringList args)
     {
         QProcess p;
         args.prepend(daemon->socketPath());
         args.prepend("-h");
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(m_lpadmin, args);
-        ASSERT_TRUE(p.waitForFinished(waitMs)) << "lpadmin did not finish";
-        ASSERT_EQ(p.exitCode(), 0) << "lpadmin " << args.join(' ').toStdString() << ": "
-                                   << p.readAll().toStdString() << "\n"
-                                   << daemon->log().toStdString();
+        p.start(m_tools.value(tool), args);
+        const bool finished = p.waitForFinished(waitMs);
+        const QString output = QString::fromLocal8Bit(p.readAll());
+        EXPECT_TRUE(finished) << tool << " did not finish";
+        EXPECT_EQ(p.exitCode(), 0)
+            << tool << " " << args.join(' ').toStdString() << ": " << output.toStdString() << "\n"
+            << daemon->log().toStdString();
+        return output;
+    }
+    void lpadmin(const QStringList& args) { run("lpadmin", args); }
+
+    // The jobs of a queue that are not finished, as lpstat lists them.
+    QString unfinishedJobs(const QString& queue) { return run("lpstat", {"-o", queue}).trimmed(); }
+
+    // What printRaw raised, or "" when it returned.
+    static QString printError(CupsSpooler& cups, const QString& queue, const QByteArray& data)
+    {
+        try {
+            cups.printRaw(queue, receiptDoc, data);
+        } catch (const EPrinterNotFound& e) {
+            return "not found: " + e.Message();
+        } catch (const tavro::os::EPrinterError& e) {
+            return e.Message();
+        }
+        return {};
     }
 
     AppSocketPrinter printer;
     std::unique_ptr<PrivateCupsd> daemon;
-    QString m_lpadmin;
+    QMap<QString, QString> m_tools;
 };
 
 } // namespace
@@ -315,7 +343,8 @@ protected:
 TEST_F(CupsIntegrationTest, RawJobReachesThePrinterByteForByte)
 {
     // A receipt line in the printer's code page, every byte value, then the cut.
-    QByteArray job = tavro::os::toWindows1252(QStringLiteral("Caf\u00E9 cr\u00E8me   \u20AC 2.50"));
+    QByteArray job
+        = tavro::rtl::toWindows1252(QStringLiteral("Caf\u00E9 cr\u00E8me   \u20AC 2.50"));
     job += "\r\n";
     for (int b = 0; b < 256; ++b) {
         job.append(char(b));
@@ -353,4 +382,61 @@ TEST_F(CupsIntegrationTest, EmptyJobChecksTheDestinationAndSendsNothing)
     cups.printRaw("receipt", receiptDoc, "next");
     const QList<QByteArray> jobs = printer.waitForJobs(1);
     EXPECT_EQ(jobs, QList<QByteArray>{"next"}) << daemon->log().toStdString();
+}
+
+// A queue that would keep the job instead of printing it is refused before a job
+// is made, with what CUPS says about it.
+TEST_F(CupsIntegrationTest, StoppedOrRejectingQueuesAreRefusedBeforeAJobIsMade)
+{
+    const QString uri = QStringLiteral("socket://127.0.0.1:%1").arg(printer.port());
+    lpadmin({"-p", "disabled", "-E", "-v", uri, "-m", "raw"});
+    run("cupsdisable", {"-r", "paper jam", "disabled"});
+    lpadmin({"-p", "rejecting", "-E", "-v", uri, "-m", "raw"});
+    run("cupsreject", {"-r", "closed for stocktaking", "rejecting"});
+
+    struct Case
+    {
+        const char* queue;
+        QByteArray data;
+        QString error;
+    };
+    const Case cases[] = {
+        {"disabled", "receipt\r\n", "The print queue disabled is stopped: paper jam"},
+        {"disabled", "", "The print queue disabled is stopped: paper jam"},
+        {"rejecting", "receipt\r\n",
+         "The print queue rejecting is not accepting jobs: closed for stocktaking"},
+    };
+    CupsSpooler cups(daemon->socketPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        EXPECT_EQ(printError(cups, c.queue, c.data), c.error);
+        EXPECT_EQ(unfinishedJobs(c.queue), "");
+    }
+    // The healthy queue beside them still prints.
+    cups.printRaw("receipt", receiptDoc, "still here\r\n");
+    EXPECT_EQ(printer.waitForJobs(1), QList<QByteArray>{"still here\r\n"});
+}
+
+// The scheduler takes a job for a printer it cannot connect to and retries for
+// days; the register must hear of it within a moment, and the job must not print
+// later, after the operator was told it did not.
+TEST_F(CupsIntegrationTest, AJobThePrinterDoesNotTakeIsReportedAndCancelled)
+{
+    auto gone = std::make_unique<AppSocketPrinter>();
+    const int port = gone->port();
+    ASSERT_GT(port, 0);
+    gone.reset(); // the listener is gone: connections are refused
+    lpadmin({"-p", "kitchen", "-E", "-v", QStringLiteral("socket://127.0.0.1:%1").arg(port), "-m",
+             "raw"});
+
+    CupsSpooler cups(daemon->socketPath());
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = printError(cups, "kitchen", "ticket\r\n");
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_TRUE(error.startsWith("The printer kitchen cannot be reached")) << error.toStdString();
+    // A moment: the settle time and a little for the requests.
+    EXPECT_GE(elapsed, CupsSpooler::defaultSettleMs);
+    EXPECT_LT(elapsed, CupsSpooler::defaultSettleMs + 2000);
+    EXPECT_EQ(unfinishedJobs("kitchen"), "") << daemon->log().toStdString();
 }

@@ -53,6 +53,36 @@ private:
     ProgramStarter* m_previous;
 };
 
+// Makes path the current directory while it lives.
+class CurrentDirectory
+{
+public:
+    explicit CurrentDirectory(const QString& path)
+        : m_previous(QDir::currentPath())
+    {
+        EXPECT_TRUE(QDir::setCurrent(path));
+    }
+    ~CurrentDirectory() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+// Sets PATH while it lives.
+class SearchPath
+{
+public:
+    explicit SearchPath(const QString& path)
+        : m_previous(qgetenv("PATH"))
+    {
+        qputenv("PATH", path.toLocal8Bit());
+    }
+    ~SearchPath() { qputenv("PATH", m_previous); }
+
+private:
+    QByteArray m_previous;
+};
+
 class ScriptDirTest : public ::testing::Test
 {
 protected:
@@ -126,12 +156,16 @@ TEST_F(ScriptDirTest, FindProgramTriesTheNameWithoutExeInEachPlace)
         {"bare name", "scale", {other}, otherScale},
         {"relative path from the first folder", "other/scale.exe", {dir.path()}, otherScale},
         {"relative path from a later folder", "./scale.exe", {bin, other}, otherScale},
+        {"relative path without folders", "other/scale.exe", {}, QString()},
+        {"relative folder skipped", "scale.exe", {"other", other}, otherScale},
         {"absolute path", otherScale + ".exe", {}, otherScale},
         {"file that is not executable", "notes.exe", {bin}, QString()},
         {"PATH searched last", "sh", {bin}, QStringLiteral("/bin/sh")},
         {"missing", "nosuchprogram.exe", {bin, other}, QString()},
         {"empty", "", {bin}, QString()},
     };
+    // Relative names must not resolve from here.
+    const CurrentDirectory inTemp(dir.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString found = findProgram(c.program, c.dirs);
@@ -143,17 +177,94 @@ TEST_F(ScriptDirTest, FindProgramTriesTheNameWithoutExeInEachPlace)
     }
 }
 
+// The terminal runs in the shared store folder: whatever someone puts there under
+// a program's name is never what runs.
+TEST_F(ScriptDirTest, ProgramsInTheCurrentDirectoryAreNeverFound)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("store")));
+    const QString planted = dir.filePath("planted");
+    writeScript("store/questions", planted);
+    writeScript("store/questions.exe", planted);
+    writeScript("store/report", planted);
+    const QString real = writeScript("bin/questions", dir.filePath("x"));
+    const CurrentDirectory inStore(dir.filePath("store"));
+
+    struct Case
+    {
+        const char* name;
+        QString path, program;
+        QString found;
+    };
+    const Case cases[] = {
+        {"PATH holds the real one", dir.filePath("bin"), "questions.exe", real},
+        {"empty PATH entries mean nothing", ":" + dir.filePath("other") + ":", "questions.exe",
+         QString()},
+        {"a dot in PATH means nothing", ".:" + dir.filePath("other"), "questions.exe", QString()},
+        {"relative PATH entries mean nothing", "store:../store", "report", QString()},
+        {"explicit relative path", dir.filePath("other"), "./questions.exe", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SearchPath path(c.path);
+        EXPECT_EQ(findProgram(c.program, {}), c.found);
+    }
+}
+
+TEST_F(ScriptDirTest, StartedProgramsComeFromTheirOwnFolderOrPathNotTheCurrentOne)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("store")));
+    const QString planted = dir.filePath("planted");
+    writeScript("store/kick", planted);
+    writeScript("store/report", planted);
+    const QString out = dir.filePath("kicked");
+    writeScript("bin/kick", out);
+    const CurrentDirectory inStore(dir.filePath("store"));
+    // The scripts need mv from the system folders.
+    const SearchPath path(dir.filePath("bin") + ":.::/usr/bin:/bin");
+    ProcessStarter starter(dir.filePath("bin/no-opener"));
+
+    starter.startDetached("kick.exe", {"1"});
+    EXPECT_EQ(waitForLines(out), QStringList{"1"});
+    EXPECT_THROW(starter.startDetached("report.exe", {}), EProgramError);
+    EXPECT_THROW(starter.startDetached("./report", {}), EProgramError);
+    EXPECT_THROW(starter.runAndWait("report", {}, {}), EProgramError);
+    try {
+        starter.openWithDesktop("report");
+        ADD_FAILURE() << "a program in the current folder was opened";
+    } catch (const EProgramError& e) {
+        EXPECT_TRUE(e.Message().contains("current folder")) << e.what();
+    }
+    QThread::msleep(100); // what a wrongly started script would need to write
+    EXPECT_FALSE(QFile::exists(planted));
+}
+
+TEST_F(ScriptDirTest, RunAndWaitTakesARelativeConfiguredFolderFromTheCurrentDirectory)
+{
+    const QString out = dir.filePath("catlook.out");
+    writeScript("other/catlook", out, 4);
+    const CurrentDirectory inTemp(dir.path());
+    ProcessStarter starter;
+    // The catalog lookup names the program inside its configured folder.
+    EXPECT_EQ(starter.runAndWait("other/catlook.exe", {"ST1.ans"}, "other"), 4);
+    EXPECT_EQ(waitForLines(out), QStringList{"ST1.ans"});
+    EXPECT_EQ(starter.runAndWait("catlook.exe", {"ST2.ans"}, "other/"), 4);
+    EXPECT_EQ(waitForLines(out), QStringList{"ST2.ans"});
+}
+
 TEST(ProgramStarterSeam, CallsReachTheCurrentStarterSplitAndUnchanged)
 {
     RecordingStarter starter;
     WinExec(R"(questions.exe "S 01")");
     WinExec("  scale.exe OP1.SCL ");
+    // A value from the store is one argument, whatever it holds.
+    startProgram("questions.exe", {R"(S 01" ; rm -rf / $(x))"});
     ShellExecuteOpen("menu.pdf");
     EXPECT_EQ(runAndWait("catlook.exe", {"ST1.ans"}, "/srv/catalog"), 3);
 
     const QList<RecordingStarter::Call> expected = {
         {"detached", "questions.exe", {"S 01"}, {}},
         {"detached", "scale.exe", {"OP1.SCL"}, {}},
+        {"detached", "questions.exe", {R"(S 01" ; rm -rf / $(x))"}, {}},
         {"open", "menu.pdf", {}, {}},
         {"wait", "catlook.exe", {"ST1.ans"}, "/srv/catalog"},
     };
@@ -165,6 +276,7 @@ TEST(ProgramStarterSeam, EmptyCommandOrTargetIsAnError)
     RecordingStarter starter;
     EXPECT_THROW(WinExec("   "), EProgramError);
     EXPECT_THROW(WinExec(""), EProgramError);
+    EXPECT_THROW(startProgram("", {"x"}), EProgramError);
     EXPECT_THROW(ShellExecuteOpen(" "), EProgramError);
     EXPECT_TRUE(starter.calls.isEmpty());
 }

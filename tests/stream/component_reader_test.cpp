@@ -256,20 +256,39 @@ INSTANTIATE_TEST_SUITE_P(Pages, TruncatedStream,
                          });
 
 // Each byte of a valid page replaced by a few values: the reader returns a tree or
-// throws EStreamError, nothing else.
+// throws EStreamError, nothing else, and a tree it returns writes and reads back
+// equal (what the fuzz target checks).
 TEST(ComponentReader, CorruptedBytesReadOrRefuse)
 {
     const QByteArray whole = fileBytes(testDataPath("pages/every_value.tpp"));
+    ASSERT_FALSE(whole.isEmpty());
+    int read = 0, refused = 0;
     for (qsizetype at = 0; at < whole.size(); ++at) {
         for (const int replacement : {0x00, 0x01, 0x0E, 0x7F, 0xF0, 0xFF}) {
             QByteArray corrupted = whole;
+            if (corrupted[at] == char(replacement))
+                continue;
             corrupted[at] = char(replacement);
+            SCOPED_TRACE(testing::Message() << "byte " << at << " := " << replacement);
+            StreamRecord record;
             try {
-                readComponentStream(corrupted, "corrupted.tpp");
+                record = readComponentStream(corrupted, "corrupted.tpp");
             } catch (const EStreamError&) {
+                ++refused;
+                continue;
+            }
+            ++read;
+            try {
+                const QByteArray written = writeComponentStream(record);
+                EXPECT_EQ(readComponentStream(written, "again.tpp"), record);
+            } catch (const EStreamError& e) {
+                ADD_FAILURE() << "a tree that was read does not write and read back: " << e.what();
             }
         }
     }
+    // Both outcomes must have been met, or the sweep tests nothing.
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(ComponentReader, ReadsDefaultPageFixture)

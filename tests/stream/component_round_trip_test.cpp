@@ -2,7 +2,7 @@
 // stores, the reader gives back equal, for every value tag and their edge values.
 #include "platform/vcl/stream/component_stream.h"
 
-#include "platform/vcl/stream/windows1252.h"
+#include "platform/rtl/windows1252.h"
 #include "stream_fixtures.h"
 #include "stream_test_support.h"
 
@@ -35,7 +35,7 @@ using Limits = std::numeric_limits<double>;
 const QString kEveryByte = [] {
     QString text;
     for (int b = 0; b < 256; ++b)
-        text += decodeWindows1252(QByteArray(1, char(b)));
+        text += tavro::rtl::decodeWindows1252(QByteArray(1, char(b)));
     return text;
 }();
 

@@ -4,7 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/stream/extended_float.h"
-#include "platform/vcl/stream/windows1252.h"
+#include "platform/rtl/windows1252.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -109,7 +109,7 @@ private:
     QString readShortString(const QString& what)
     {
         const quint8 length = readByte(what);
-        return decodeWindows1252(readBytes(length, what));
+        return tavro::rtl::decodeWindows1252(readBytes(length, what));
     }
 
     QString readName(const QString& what)
@@ -234,7 +234,7 @@ private:
             return StreamValue::string(readShortString(what), ValueTag::String);
         case ValueTag::LString: {
             const quint32 length = readLength(what);
-            return StreamValue::string(decodeWindows1252(readBytes(length, what)),
+            return StreamValue::string(tavro::rtl::decodeWindows1252(readBytes(length, what)),
                                        ValueTag::LString);
         }
         case ValueTag::WString: {

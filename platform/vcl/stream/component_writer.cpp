@@ -4,7 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/stream/extended_float.h"
-#include "platform/vcl/stream/windows1252.h"
+#include "platform/rtl/windows1252.h"
 
 #include <QSaveFile>
 #include <QtEndian>
@@ -66,7 +66,7 @@ private:
     {
         if (name.isEmpty())
             fail(QStringLiteral("empty %1").arg(what));
-        const auto bytes = encodeWindows1252(name);
+        const auto bytes = tavro::rtl::encodeWindows1252(name);
         if (!bytes)
             fail(QStringLiteral("%1 \"%2\" has characters outside Windows-1252").arg(what, name));
         if (bytes->size() > kShortStringMax)
@@ -150,7 +150,7 @@ private:
         }
         // An 8-bit tag gives way to what the text needs: a long string past 255
         // bytes, a wide string for characters outside the code page.
-        const auto bytes = encodeWindows1252(text);
+        const auto bytes = tavro::rtl::encodeWindows1252(text);
         if (!bytes) {
             writeWideString(text);
             return;

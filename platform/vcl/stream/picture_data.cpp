@@ -2,7 +2,7 @@
 #include "platform/vcl/stream/picture_data.h"
 
 #include "platform/vcl/stream/stream_error.h"
-#include "platform/vcl/stream/windows1252.h"
+#include "platform/rtl/windows1252.h"
 
 #include <QtEndian>
 
@@ -45,7 +45,7 @@ QByteArray readLengthPrefixed(const QByteArray& data, qsizetype offset)
 
 QByteArray encodePictureData(const QString& className, const QByteArray& fileBytes)
 {
-    const auto name = encodeWindows1252(className);
+    const auto name = tavro::rtl::encodeWindows1252(className);
     if (className.isEmpty() || !name || name->size() > 255)
         throw EStreamError(QStringLiteral("Cannot store picture: invalid graphic class name \"%1\"")
                                .arg(className),
@@ -63,7 +63,8 @@ PictureData decodePictureData(const QByteArray& data)
     if (data.size() - 1 < nameLength)
         fail(QStringLiteral("truncated graphic class name"), 1);
     PictureData picture;
-    picture.className = decodeWindows1252(QByteArrayView(data.constData() + 1, nameLength));
+    picture.className
+        = tavro::rtl::decodeWindows1252(QByteArrayView(data.constData() + 1, nameLength));
     const qsizetype offset = 1 + nameLength;
     const QByteArray rest = data.mid(offset);
     const bool lengthMatches

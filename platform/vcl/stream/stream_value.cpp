@@ -3,7 +3,7 @@
 #include "platform/vcl/stream/stream_value.h"
 
 #include "platform/vcl/stream/stream_collection_item.h"
-#include "platform/vcl/stream/windows1252.h"
+#include "platform/rtl/windows1252.h"
 
 #include <bit>
 #include <limits>
@@ -181,7 +181,7 @@ StreamValue StreamValue::date(double days)
 
 ValueTag StreamValue::stringTagFor(const QString& text)
 {
-    const auto bytes = encodeWindows1252(text);
+    const auto bytes = tavro::rtl::encodeWindows1252(text);
     if (!bytes)
         return ValueTag::WString;
     return bytes->size() <= kShortStringMax ? ValueTag::String : ValueTag::LString;
