@@ -40,8 +40,6 @@ void TForm1::CheckRecipes(const QString&, double) {}
 
 void TForm1::AskLineQuestions(double, double) {}
 
-void TForm1::AddNextFollowOnItem(double) {}
-
 // ===== end of starting a sale, adding items, totals
 
 // ===== prices and tax

@@ -4,6 +4,7 @@
 #include "terminal/tillbrookunit.h"
 
 #include "platform/os/registry.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
@@ -294,6 +295,45 @@ void TForm1::FormClose(TCloseAction& Action)
     Context().Sale.FollowOnItems.clear();
     IniFile.reset();
     LoadedPanels.reset();
+}
+
+QString TForm1::StationEntry() const
+{
+    return eStat->Text();
+}
+
+void TForm1::ShowSaleStarted()
+{
+    SaleDone = false;
+    ShowBalance(QStringLiteral("Change"), 0, tavro::terminal::BalanceColour::Red);
+    ShowLineCounts(QStringLiteral("# Lines: 0    # Units: 0"));
+    eStat->setEnabled(false);
+    gbSale->Show();
+}
+
+void TForm1::ShowBalance(const QString& Title, double Amount, tavro::terminal::BalanceColour Colour)
+{
+    if (Colour != tavro::terminal::BalanceColour::Unchanged) {
+        const QColor colour = Colour == tavro::terminal::BalanceColour::Red ? clRed : clLime;
+        lTitle->setFontColor(colour);
+        lBalance->setFontColor(colour);
+    }
+    lTitle->setCaption(Title);
+    lBalance->setCaption(Format(QStringLiteral("%11.2m"), Amount));
+}
+
+void TForm1::ShowLineCounts(const QString& Caption)
+{
+    llines->setCaption(Caption);
+}
+
+void TForm1::ShowSaleFinished()
+{
+    gbCust->Hide();
+    gbSale->Hide();
+    llines->setCaption(QString());
+    SaleDone = true;
+    eStat->setEnabled(true);
 }
 
 void TForm1::MessageOk(const QString& Text, const QString& Caption)

@@ -138,6 +138,14 @@ public:
     // The devices, driven with Settings().
     std::unique_ptr<SaleDevices> Devices;
 
+    // --- what the screen shows of the running sale (SaleScreen)
+    QString StationEntry() const override;
+    void ShowSaleStarted() override;
+    void ShowBalance(const QString& Title, double Amount,
+                     tavro::terminal::BalanceColour Colour) override;
+    void ShowLineCounts(const QString& Caption) override;
+    void ShowSaleFinished() override;
+
     // --- the SaleScreen services (forwarded to the terminal's one implementation)
     void MessageOk(const QString& Text, const QString& Caption) override;
     int MessageYesNo(const QString& Text, const QString& Caption, const QString& YesCaption,
@@ -256,9 +264,6 @@ public:
     bool EnterSerials(const QString& Code, double Quantity, QStringList& Serials) override;
     void CheckRecipes(const QString& Code, double LineRef) override;
     void AskLineQuestions(double Tran, double LineRef) override;
-    // Takes the last queued follow-on item off the queue and adds it; ParentRef
-    // is the calling AddItem's own.
-    void AddNextFollowOnItem(double ParentRef);
     // -- end of sale section
 
     // ----- prices and tax (sale_price.cpp, sale_tax.cpp)
