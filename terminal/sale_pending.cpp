@@ -53,6 +53,14 @@ int TForm1::PackageChoicePanel(const std::array<double, 10>&)
 
 // ===== tenders and customer totals
 
+bool TForm1::AuthoriseCard(double)
+{
+    MessageOk(QStringLiteral("Card authorization is not available at this station.  Please chose "
+                             "another tendering."),
+              QStringLiteral("TavroPOS Message"));
+    return false;
+}
+
 // ===== end of tenders and customer totals
 
 // ===== finishing a sale, receipt, kitchen tickets

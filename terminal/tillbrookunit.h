@@ -279,6 +279,9 @@ public:
     // ----- tenders and customer totals (sale_tender.cpp, sale_recalc.cpp)
     // Applies one payment to the running sale; closes it when it is paid.
     void Tender(const QString& Code, const QString& AmountText);
+    // The card dialog of a tender (built with card authorisation; until then a
+    // slot that asks for it takes no payment).
+    bool AuthoriseCard(double Amount) override;
     // Posts the running sale's header into the station's shift totals and its
     // customer's period totals.
     void PostZTotals();

@@ -90,6 +90,10 @@ public:
     virtual void AskLineQuestions(double Tran, double LineRef) = 0;
     // The invoice questions of a closed student sale Tran.
     virtual void InvoiceQuestions(double Tran) = 0;
+    // The card dialog for a tender of Amount on a slot that asks for card
+    // authorisation; true when the card was approved (the dialog has told the
+    // operator otherwise).
+    virtual bool AuthoriseCard(double Amount) = 0;
     // Shows the open reward points of the sale's customer.
     virtual void ShowPoints() = 0;
     // The station login dialog (function code LI).
