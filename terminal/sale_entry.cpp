@@ -142,8 +142,11 @@ void TForm1::estatPropertiesValidate(QString& DisplayValue, QString& ErrorText, 
 {
     Q_UNUSED(ErrorText);
     Q_UNUSED(Error);
+    m_loggedInStation.clear();
     if (!ValidStation(DisplayValue)) {
-        DisplayValue.clear();
+        // A station the login offer has just logged in stays in the box for the
+        // operator to confirm; any other refused entry is emptied.
+        DisplayValue = m_loggedInStation;
         eStat->SetFocus();
     }
 }
@@ -155,8 +158,9 @@ void TForm1::eStatPropertiesButtonClick()
     if (value.isEmpty()) // the keypad was cancelled
         return;
     eStat->setText(value);
+    m_loggedInStation.clear();
     if (!ValidStation(eStat->Text())) {
-        eStat->Clear();
+        eStat->setText(m_loggedInStation);
         eStat->SetFocus();
     }
 }

@@ -205,11 +205,11 @@ void TForm1::CatalogLookup()
 namespace {
 
 // Prepares the station dialog for one mode and shows it; on OK the sale
-// screen's station box takes the station the dialog located.
-void showStationDialog(TForm1& screen, int mode)
+// screen's station box takes the station the dialog located, which is returned.
+QString showStationDialog(TForm1& screen, int mode)
 {
     if (!krcslgin)
-        return;
+        return {};
     const bool login = mode == 0;
     krcslgin->setCaption(login ? QStringLiteral("Login Station")
                                : QStringLiteral("Logout Station"));
@@ -221,15 +221,18 @@ void showStationDialog(TForm1& screen, int mode)
     krcslgin->eStat->Clear();
     krcslgin->eStartCash->setText(QStringLiteral("0.0"));
     krcslgin->setActiveControl(krcslgin->eStat);
-    if (krcslgin->ShowModal() == mrOk)
-        screen.eStat->setText(dm->tbkrcsstat->FieldByName(QStringLiteral("CODE")).AsString());
+    if (krcslgin->ShowModal() != mrOk)
+        return {};
+    const QString code = dm->tbkrcsstat->FieldByName(QStringLiteral("CODE")).AsString();
+    screen.eStat->setText(code);
+    return code;
 }
 
 } // namespace
 
 void TForm1::LoginStation()
 {
-    showStationDialog(*this, 0);
+    m_loggedInStation = showStationDialog(*this, 0);
 }
 
 void TForm1::LogoutStation()

@@ -229,6 +229,8 @@ public:
 
 private:
     void connectEntryHandlers();
+    // The station the last login from the sale screen logged in.
+    QString m_loggedInStation;
     void runSaleCommand(const struct SaleKeyCommand& Command);
     void tenderFromItemBox(const QString& Code);
 
