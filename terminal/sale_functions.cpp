@@ -3,6 +3,7 @@
 // password check, help, quantity prompt, about box, dine-in question and catalog
 // lookup. Terminal layer.
 #include "terminal/sale/function_table.h"
+#include "terminal/sale/outside_programs.h"
 #include "terminal/sale/sale_dine_in.h"
 #include "terminal/tillbrookunit.h"
 
@@ -22,6 +23,7 @@
 #include "platform/vcl/rich_edit.h"
 #include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/sale/function_table.h"
+#include "terminal/sale/outside_programs.h"
 #include "terminal/sale/sale_dine_in.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/wildcard.h"
@@ -195,6 +197,13 @@ void TForm1::CatalogLookup()
     const QString folder = IncludeTrailingPathDelimiter(
         AHMAppStarter1.DefaultPath.isEmpty() ? Settings().ExePath : AHMAppStarter1.DefaultPath);
     const QString station = Context().StationCode();
+    // The station's code names a file in the catalog folder, and only there.
+    if (!tavro::terminal::usableInFileName(station)) {
+        MessageOk(QStringLiteral("The station code \"%1\" can not name the catalog's answer file.")
+                      .arg(station),
+                  kMessageCaption);
+        return;
+    }
     const QString answerFile = folder + station + QStringLiteral(".ans");
     if (FileExists(answerFile))
         DeleteFile(answerFile);
