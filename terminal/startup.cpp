@@ -49,6 +49,9 @@ QList<StartupForm> startupForms()
         auto* module = new Tdm;
         dm = module;
         module->runCreate();
+        // A terminal without its store cannot sell: start-up ends after its messages.
+        if (!module->StoreOpened())
+            throw EStoreNotOpened();
     }));
     forms.append(row("TwPassword", "Error creating password form.",
                      [] { Application->CreateForm(wPassword); }));
@@ -59,8 +62,8 @@ QList<StartupForm> startupForms()
     forms.append(row("TwCustLookup", "Error creating customer lookup form."));
     forms.append(row("TwMessageYesNo", "Error creating message form.",
                      [] { Application->CreateForm(wMessageYesNo); }));
-    forms.append(row("Tkrcslgin", "Error creating login form.",
-                     [] { Application->CreateForm(krcslgin); }));
+    forms.append(
+        row("Tkrcslgin", "Error creating login form.", [] { Application->CreateForm(krcslgin); }));
     forms.append(row("TKRCSMPOS", "Error creating paid out form."));
     forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
     forms.append(row("Tkrtcclki", "Error creating clock in form."));
@@ -103,6 +106,8 @@ void runStartup(const QList<StartupForm>& forms)
         }
         try {
             form.create();
+        } catch (const EStoreNotOpened&) {
+            throw;
         } catch (...) {
             ShowMessage(form.failureText);
             if (form.stopsStartup)
@@ -133,6 +138,9 @@ int runTillbrook()
     sinceStart.start();
     try {
         runStartup();
+    } catch (const EStoreNotOpened&) {
+        endRun();
+        return 1;
     } catch (const std::exception& e) {
         Application->ShowException(e);
         endRun();
