@@ -253,6 +253,21 @@ void TForm1::FormKeyDown(int& Key, TShiftState Shift)
     runSaleCommand(command);
 }
 
+void TForm1::FormKeyPress(QChar& Key)
+{
+    TForm::FormKeyPress(Key);
+    if (Key.isNull() || !Key.isPrint() || !eOper->Focused() || !Context().OperatorValid())
+        return;
+    eMain->SetFocus();
+    for (TButtonEdit* next : {eMain, eStat}) {
+        if (next->Focused()) {
+            next->setText(next->Text() + Key.toUpper());
+            Key = QChar();
+            return;
+        }
+    }
+}
+
 void TForm1::runSaleCommand(const SaleKeyCommand& Command)
 {
     switch (Command.action) {

@@ -220,6 +220,8 @@ void TForm1::buildComponents()
 
     RichEdit1 = new TRichEdit(Panel8, QStringLiteral("RichEdit1"));
     RichEdit1->setAlign(alClient);
+    // The receipt is read, never typed into: the keyboard stays with the boxes.
+    RichEdit1->setFocusPolicy(Qt::NoFocus);
     fitReceiptFont(*RichEdit1, Panel8->Width());
 
     Panel4 = makePanel(Panel3, QStringLiteral("Panel4"), alClient, 129, 768);

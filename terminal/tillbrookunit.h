@@ -226,6 +226,9 @@ public:
     void Timer2Timer();
     // The key map; acts only while the item box has the focus.
     void FormKeyDown(int& Key, TShiftState Shift) override;
+    // Text typed into the accepted operator's box, which takes none, is the
+    // next entry: it goes to the item box (or the box emainEnter sends it to).
+    void FormKeyPress(QChar& Key) override;
 
 private:
     void connectEntryHandlers();
