@@ -4,6 +4,7 @@
 // lookup. Terminal layer.
 #include "terminal/sale/function_table.h"
 #include "terminal/sale/outside_programs.h"
+#include "terminal/sale/sale_deleted.h"
 #include "terminal/sale/sale_dine_in.h"
 #include "terminal/tillbrookunit.h"
 
@@ -24,6 +25,7 @@
 #include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/sale/function_table.h"
 #include "terminal/sale/outside_programs.h"
+#include "terminal/sale/sale_deleted.h"
 #include "terminal/sale/sale_dine_in.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/wildcard.h"
@@ -116,32 +118,7 @@ void TForm1::ChangeOperator()
 
 void TForm1::ClearDeletedSales()
 {
-    TtbTable& head = *dm->tbkrcshead;
-    TtbTable& body = *dm->tbkrcsbody;
-    head.setFilter(QStringLiteral("hd_type = 'D'"));
-    head.setFiltered(true);
-    try {
-        head.First();
-        while (!head.Eof()) {
-            // A sale goes whole, its lines with its header, or not at all.
-            TtbTransaction transaction(*dm->tbSession1);
-            body.First();
-            while (!body.IsEmpty()) {
-                body.Delete();
-                body.First();
-            }
-            head.Delete();
-            transaction.Commit();
-            head.First();
-        }
-    } catch (...) {
-        head.setFilter(QString());
-        head.setFiltered(false);
-        throw;
-    }
-    head.setFilter(QString());
-    head.setFiltered(false);
-    MessageOk(QStringLiteral("Operation is complete."), kMessageCaption);
+    tavro::terminal::ClearDeletedSales(Core());
 }
 
 void TForm1::ShowHelp()
