@@ -11,7 +11,7 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
 {
     const tavro::terminal::ItemOutcome outcome = tavro::terminal::AddItem(
         Core(), Code, Quantity, PriceText, UsePrice, PrintLine, ParentRef);
-    if (!outcome.quantityText.isEmpty())
+    if (!outcome.quantityText.isEmpty() && eQuan->Text() != outcome.quantityText)
         eQuan->setText(outcome.quantityText);
     if (outcome.added)
         RichEdit1->ScrollToEnd();

@@ -171,8 +171,16 @@ void TForm1::buildComponents()
     for (TLabel* label : {lTitle, lBalance}) {
         label->setFont(vclFont(QStringLiteral("Arial"), 32));
         label->setFontColor(clLime);
-        label->setAutoSize(true); // fits the caption to the large font
     }
+    // Sized once for the widest text each shows, so that a new balance repaints
+    // the label alone and moves nothing around it.
+    const QFontMetrics balanceFont(lBalance->font());
+    lTitle->setAutoSize(false);
+    lTitle->resize(balanceFont.horizontalAdvance(QStringLiteral("Balance:")) + 8,
+                   balanceFont.height());
+    lBalance->setAutoSize(false);
+    lBalance->resize(balanceFont.horizontalAdvance(QStringLiteral("($99,999,999.99)")) + 8,
+                     balanceFont.height());
     // The balance line is never lower than its font.
     Panel7->setHeight(std::max(39, std::max(lTitle->height(), lBalance->height())));
     lTitle->setAlign(alLeft);
@@ -209,6 +217,9 @@ void TForm1::buildComponents()
     lTaxLbl = makeLabel(gbSale, QStringLiteral("lTaxLbl"), QStringLiteral("Tax:"), 8, 80);
     lTax = makeDBText(gbSale, QStringLiteral("lTax"), 80, 80);
     llines = makeLabel(gbSale, QStringLiteral("llines"), QStringLiteral("# of Lines:"), 8, 104);
+    // Its text changes with every item: a fixed size repaints the label alone.
+    llines->setAutoSize(false);
+    llines->resize(240, llines->height());
     fcShapeBtn1 = new TfcShapeBtn(gbSale, QStringLiteral("fcShapeBtn1"));
     fcShapeBtn1->setShape(bsTriangleUp);
     fcShapeBtn1->setBounds(260, 20, 56, 50);
@@ -222,6 +233,11 @@ void TForm1::buildComponents()
     RichEdit1->setAlign(alClient);
     // The receipt is read, never typed into: the keyboard stays with the boxes.
     RichEdit1->setFocusPolicy(Qt::NoFocus);
+    // Texts that change with every item paint their own background, so that
+    // the boxes they sit in are not painted again under them.
+    for (QWidget* text :
+         std::initializer_list<QWidget*>{lTran, lTxbl, lNonTxbl, lTax, llines, lTitle, lBalance})
+        text->setAutoFillBackground(true);
     fitReceiptFont(*RichEdit1, Panel8->Width());
 
     Panel4 = makePanel(Panel3, QStringLiteral("Panel4"), alClient, 129, 768);
