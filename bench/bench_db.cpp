@@ -43,9 +43,9 @@ void family(QList<FieldDef>& fields, const QString& name, int count, FieldType t
 // Shaped like the item master: about 150 columns, keyed by CODE.
 TableDef itemTable()
 {
-    QList<FieldDef> f = {{"CODE", FieldType::String, 20}, {"DESC", FieldType::String, 30},
+    QList<FieldDef> f = {{"CODE", FieldType::String, 20},      {"DESC", FieldType::String, 30},
                          {"MANF_CODE", FieldType::String, 20}, {"TYPE", FieldType::String, 1},
-                         {"SALE_SDATE", FieldType::Date, 0}, {"SALE_EDATE", FieldType::Date, 0},
+                         {"SALE_SDATE", FieldType::Date, 0},   {"SALE_EDATE", FieldType::Date, 0},
                          {"SALE_PRICE", FieldType::Float, 0}};
     family(f, "PRICE_LVLS", 10, FieldType::Money);
     f.append({"PRICE_MUL", FieldType::SmallInt, 0});
@@ -53,8 +53,10 @@ TableDef itemTable()
     family(f, "SALES", 13, FieldType::Float);
     family(f, "COGS", 13, FieldType::Float);
     family(f, "NET", 13, FieldType::Float);
-    f.append({{"ONHAND", FieldType::Float, 0}, {"RESERVE", FieldType::Float, 0},
-              {"CAT", FieldType::String, 5}, {"CLASS", FieldType::String, 5}});
+    f.append({{"ONHAND", FieldType::Float, 0},
+              {"RESERVE", FieldType::Float, 0},
+              {"CAT", FieldType::String, 5},
+              {"CLASS", FieldType::String, 5}});
     family(f, "VENDOR", 5, FieldType::String, 10);
     family(f, "ALT_CODES", 5, FieldType::String, 20);
     family(f, "ALT_COST", 5, FieldType::Float);
@@ -69,47 +71,53 @@ TableDef itemTable()
 
 TableDef headTable()
 {
-    return {"BHEAD", {{"HD_TRAN", FieldType::Float, 0}, {"HD_CODE", FieldType::String, 10},
-                      {"HD_DATE", FieldType::Date, 0}, {"HD_TOTAL", FieldType::Money, 0}},
+    return {"BHEAD",
+            {{"HD_TRAN", FieldType::Float, 0},
+             {"HD_CODE", FieldType::String, 10},
+             {"HD_DATE", FieldType::Date, 0},
+             {"HD_TOTAL", FieldType::Money, 0}},
             {{"HD_TRAN", {"HD_TRAN"}, false}}};
 }
 
 // Shaped like the sale lines: 43 columns, keyed by transaction and line.
 TableDef bodyTable()
 {
-    QList<FieldDef> f = {{"BD_TRAN", FieldType::Float, 0}, {"BD_ITEM", FieldType::String, 20},
-                         {"BD_DATE", FieldType::Date, 0}, {"BD_DESC", FieldType::String, 30}};
+    QList<FieldDef> f = {{"BD_TRAN", FieldType::Float, 0},
+                         {"BD_ITEM", FieldType::String, 20},
+                         {"BD_DATE", FieldType::Date, 0},
+                         {"BD_DESC", FieldType::String, 30}};
     for (const char* n : {"BD_QUAN", "BD_PRICE", "BD_ORG_PRICE", "BD_COST"})
         f.append({n, FieldType::Float, 0});
-    f.append({{"BD_TXBL", FieldType::String, 1}, {"BD_SLSP", FieldType::String, 5},
-              {"BD_ITEM_TYPE", FieldType::String, 1}, {"BD_TYPE", FieldType::String, 1},
-              {"BD_EXT", FieldType::Float, 0}, {"BD_TAX", FieldType::Float, 0},
+    f.append({{"BD_TXBL", FieldType::String, 1},        {"BD_SLSP", FieldType::String, 5},
+              {"BD_ITEM_TYPE", FieldType::String, 1},   {"BD_TYPE", FieldType::String, 1},
+              {"BD_EXT", FieldType::Float, 0},          {"BD_TAX", FieldType::Float, 0},
               {"BD_PRICE_LVL", FieldType::SmallInt, 0}, {"BD_TCODE", FieldType::String, 2},
-              {"BD_CAT", FieldType::String, 5}, {"BD_CLASS", FieldType::String, 5},
-              {"BD_SACCT", FieldType::Float, 0}, {"BD_SDEPT", FieldType::String, 5},
-              {"BD_TAPRV", FieldType::String, 20}, {"BD_PRINTED", FieldType::String, 1},
-              {"BD_UPDATE", FieldType::String, 1}, {"BD_DISC", FieldType::Float, 0},
-              {"BD_DISC_PERC", FieldType::Float, 0}, {"BD_DISC_AMT", FieldType::Float, 0},
-              {"BD_TDESC", FieldType::String, 15}, {"BD_OLD_ORD", FieldType::Float, 0},
-              {"BD_REF", FieldType::Float, 0}, {"BD_STORE", FieldType::String, 5},
-              {"BD_COMM", FieldType::SmallInt, 0}, {"BD_DISCYN", FieldType::String, 1},
-              {"BD_SLSP2", FieldType::String, 5}, {"BD_BO", FieldType::Float, 0},
-              {"BD_SHIPPED", FieldType::Float, 0}, {"BD_SHIPPED2", FieldType::Float, 0},
-              {"BD_BO2", FieldType::Float, 0}, {"BD_IPR", FieldType::String, 1},
-              {"BD_RENTAL", FieldType::String, 1}, {"BD_UOM", FieldType::String, 3},
-              {"BD_C_PRICE", FieldType::String, 1}, {"BD_STATUS", FieldType::String, 1},
+              {"BD_CAT", FieldType::String, 5},         {"BD_CLASS", FieldType::String, 5},
+              {"BD_SACCT", FieldType::Float, 0},        {"BD_SDEPT", FieldType::String, 5},
+              {"BD_TAPRV", FieldType::String, 20},      {"BD_PRINTED", FieldType::String, 1},
+              {"BD_UPDATE", FieldType::String, 1},      {"BD_DISC", FieldType::Float, 0},
+              {"BD_DISC_PERC", FieldType::Float, 0},    {"BD_DISC_AMT", FieldType::Float, 0},
+              {"BD_TDESC", FieldType::String, 15},      {"BD_OLD_ORD", FieldType::Float, 0},
+              {"BD_REF", FieldType::Float, 0},          {"BD_STORE", FieldType::String, 5},
+              {"BD_COMM", FieldType::SmallInt, 0},      {"BD_DISCYN", FieldType::String, 1},
+              {"BD_SLSP2", FieldType::String, 5},       {"BD_BO", FieldType::Float, 0},
+              {"BD_SHIPPED", FieldType::Float, 0},      {"BD_SHIPPED2", FieldType::Float, 0},
+              {"BD_BO2", FieldType::Float, 0},          {"BD_IPR", FieldType::String, 1},
+              {"BD_RENTAL", FieldType::String, 1},      {"BD_UOM", FieldType::String, 3},
+              {"BD_C_PRICE", FieldType::String, 1},     {"BD_STATUS", FieldType::String, 1},
               {"BD_FUTURE", FieldType::String, 3}});
     return {"BBODY", f, {{"BD_TRAN+BD_REF", {"BD_TRAN", "BD_REF"}, false}}};
 }
 
-
-
-void fill(sqlite3* db, const TableDef& table, int rows, const std::function<QVariant(int, int)>& value)
+void fill(sqlite3* db, const TableDef& table, int rows,
+          const std::function<QVariant(int, int)>& value)
 {
     QStringList marks;
     for (int i = 0; i < table.fields.size(); ++i)
         marks << "?";
-    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)").arg(table.name, marks.join(',')).toUtf8();
+    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)")
+                               .arg(table.name, marks.join(','))
+                               .toUtf8();
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), db, "prepare fill");
     for (int r = 0; r < rows; ++r) {
@@ -117,7 +125,8 @@ void fill(sqlite3* db, const TableDef& table, int rows, const std::function<QVar
             const QVariant v = value(r, c);
             if (v.typeId() == QMetaType::QString) {
                 const QByteArray text = v.toString().toUtf8();
-                sqlite3_bind_text(stmt, c + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(stmt, c + 1, text.constData(), int(text.size()),
+                                  SQLITE_TRANSIENT);
             } else if (v.typeId() == QMetaType::Int) {
                 sqlite3_bind_int(stmt, c + 1, v.toInt());
             } else {
@@ -158,7 +167,8 @@ QString benchStore()
                            tavro::db::ExistingStore::Replace);
     sqlite3* db = nullptr;
     check(sqlite3_open((dir + ".tmp/tavro.db").toUtf8().constData(), &db), db, "open");
-    check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db,
+          "begin");
     const TableDef items = itemTable(), heads = headTable(), body = bodyTable();
     fill(db, items, itemCount, [&](int r, int c) {
         return c == 0 ? QVariant(itemCode(r)) : sampleValue(items.fields[c], r);
@@ -185,15 +195,13 @@ QString benchStore()
 struct Store
 {
     QString dir;
-    std::mt19937 random{42};
     Store()
     {
         dir = benchStore();
         qputenv("TAVRO_REGISTRY", QDir::temp().filePath("tavro-bench-registry.ini").toUtf8());
-        tavro::os::writeMachineValue("\\Software\\Titan\\Btrieve\\Aliases\\Tavro", "PhysicalName", dir);
+        tavro::os::writeMachineValue("\\Software\\Titan\\Btrieve\\Aliases\\Tavro", "PhysicalName",
+                                     dir);
     }
-    int randomItem() { return int(random() % itemCount); }
-    int randomSale() { return int(random() % saleCount) + 1; }
 };
 
 Store& store()
@@ -201,6 +209,17 @@ Store& store()
     static Store s;
     return s;
 }
+
+// The rows each benchmark visits: the same sequence for the layer and for the
+// hand-written side, so that both read the same pages.
+struct Picks
+{
+    std::mt19937 random{42};
+    int item() { return int(random() % itemCount); }
+    int sale() { return int(random() % saleCount) + 1; }
+    // One of a hundred sales, whose pages stay in the cache: the layer's own cost.
+    int hotSale() { return int(random() % 100) * (saleCount / 100) + 1; }
+};
 
 // Hand-written access: a connection as the layer opens it, prepared statements,
 // every column of the row read into a value, as the layer keeps its row.
@@ -212,8 +231,9 @@ struct Handwritten
         sqlite3_open_v2((store().dir + "/tavro.db").toUtf8().constData(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_busy_timeout(db, 5000);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-8192", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-8192",
+                     nullptr, nullptr, nullptr);
     }
     ~Handwritten()
     {
@@ -225,7 +245,8 @@ struct Handwritten
     {
         auto& stmt = statements[sql];
         if (!stmt)
-            check(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr), db, sql);
+            check(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr), db,
+                  sql);
         return stmt;
     }
     static void readRow(sqlite3_stmt* stmt, std::vector<QVariant>& row)
@@ -241,8 +262,9 @@ struct Handwritten
                 row[i] = sqlite3_column_double(stmt, i);
                 break;
             default:
-                row[i] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                           sqlite3_column_bytes(stmt, i));
+                row[i]
+                    = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                        sqlite3_column_bytes(stmt, i));
             }
         }
     }
@@ -257,13 +279,14 @@ void bindText(sqlite3_stmt* stmt, int index, const QString& text)
 
 void LayerFindKey(benchmark::State& state)
 {
+    Picks picks;
     TtbTable items;
     items.setTableName("BITEMS");
     items.setIndexFieldNames("CODE");
     items.Open();
     TField& desc = items.FieldByName("DESC");
     for (auto _ : state) {
-        if (!items.FindKey({itemCode(store().randomItem())}))
+        if (!items.FindKey({itemCode(picks.item())}))
             state.SkipWithError("not found");
         benchmark::DoNotOptimize(desc.AsString());
     }
@@ -271,11 +294,13 @@ void LayerFindKey(benchmark::State& state)
 
 void HandFindKey(benchmark::State& state)
 {
+    Picks picks;
     Handwritten hand;
-    sqlite3_stmt* find = hand.prepare("SELECT rowid, * FROM BITEMS WHERE CODE = ? ORDER BY CODE, rowid LIMIT 1");
+    sqlite3_stmt* find
+        = hand.prepare("SELECT rowid, * FROM BITEMS WHERE CODE = ? ORDER BY CODE, rowid LIMIT 1");
     std::vector<QVariant> row;
     for (auto _ : state) {
-        bindText(find, 1, itemCode(store().randomItem()));
+        bindText(find, 1, itemCode(picks.item()));
         if (sqlite3_step(find) != SQLITE_ROW)
             state.SkipWithError("not found");
         Handwritten::readRow(find, row);
@@ -284,8 +309,9 @@ void HandFindKey(benchmark::State& state)
     }
 }
 
-void LayerSaleLines(benchmark::State& state)
+void layerSaleLines(benchmark::State& state, bool hot)
 {
+    Picks picks;
     TtbTable head, body;
     TDataSource source;
     head.setTableName("BHEAD");
@@ -299,7 +325,7 @@ void LayerSaleLines(benchmark::State& state)
     body.Open();
     TField& quan = body.FieldByName("BD_QUAN");
     for (auto _ : state) {
-        head.FindKey({store().randomSale()});
+        head.FindKey({hot ? picks.hotSale() : picks.sale()});
         double total = 0;
         int lines = 0;
         for (body.First(); !body.Eof(); body.Next()) {
@@ -313,14 +339,17 @@ void LayerSaleLines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * linesPerSale);
 }
 
-void HandSaleLines(benchmark::State& state)
+void handSaleLines(benchmark::State& state, bool hot)
 {
+    Picks picks;
     Handwritten hand;
-    sqlite3_stmt* find = hand.prepare("SELECT rowid, * FROM BHEAD WHERE HD_TRAN = ? ORDER BY HD_TRAN, rowid LIMIT 1");
-    sqlite3_stmt* lines = hand.prepare("SELECT rowid, * FROM BBODY WHERE BD_TRAN = ? ORDER BY BD_TRAN, BD_REF, rowid");
+    sqlite3_stmt* find = hand.prepare(
+        "SELECT rowid, * FROM BHEAD WHERE HD_TRAN = ? ORDER BY HD_TRAN, rowid LIMIT 1");
+    sqlite3_stmt* lines = hand.prepare(
+        "SELECT rowid, * FROM BBODY WHERE BD_TRAN = ? ORDER BY BD_TRAN, BD_REF, rowid");
     std::vector<QVariant> headRow, row;
     for (auto _ : state) {
-        sqlite3_bind_double(find, 1, store().randomSale());
+        sqlite3_bind_double(find, 1, hot ? picks.hotSale() : picks.sale());
         sqlite3_step(find);
         Handwritten::readRow(find, headRow);
         sqlite3_reset(find);
@@ -342,13 +371,14 @@ void HandSaleLines(benchmark::State& state)
 
 void LayerEditPost(benchmark::State& state)
 {
+    Picks picks;
     TtbTable items;
     items.setTableName("BITEMS");
     items.setIndexFieldNames("CODE");
     items.Open();
     TField& onhand = items.FieldByName("ONHAND");
     for (auto _ : state) {
-        items.FindKey({itemCode(store().randomItem())});
+        items.FindKey({itemCode(picks.item())});
         items.Edit();
         onhand.setAsFloat(onhand.AsFloat() + 1);
         items.Post();
@@ -357,9 +387,12 @@ void LayerEditPost(benchmark::State& state)
 
 void HandEditPost(benchmark::State& state)
 {
+    Picks picks;
     Handwritten hand;
-    auto locks = tavro::db::RecordLockFile::forDatabase(QFileInfo(store().dir + "/tavro.db").canonicalFilePath());
-    sqlite3_stmt* find = hand.prepare("SELECT rowid, * FROM BITEMS WHERE CODE = ? ORDER BY CODE, rowid LIMIT 1");
+    auto locks = tavro::db::RecordLockFile::forDatabase(
+        QFileInfo(store().dir + "/tavro.db").canonicalFilePath());
+    sqlite3_stmt* find
+        = hand.prepare("SELECT rowid, * FROM BITEMS WHERE CODE = ? ORDER BY CODE, rowid LIMIT 1");
     sqlite3_stmt* reread = hand.prepare("SELECT rowid, * FROM BITEMS WHERE rowid = ?");
     sqlite3_stmt* update = hand.prepare("UPDATE BITEMS SET ONHAND = ? WHERE rowid = ?");
     std::vector<QVariant> row;
@@ -369,7 +402,7 @@ void HandEditPost(benchmark::State& state)
             onhandColumn = i;
     }
     for (auto _ : state) {
-        bindText(find, 1, itemCode(store().randomItem()));
+        bindText(find, 1, itemCode(picks.item()));
         sqlite3_step(find);
         Handwritten::readRow(find, row);
         sqlite3_reset(find);
@@ -394,8 +427,14 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions the medians stand for the runs.
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            if (run.run_type == Run::RT_Iteration && run.repetitions > 1)
+                continue;
+            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -409,15 +448,25 @@ int main(int argc, char** argv)
     store();
     benchmark::RegisterBenchmark("FindKey/layer", LayerFindKey);
     benchmark::RegisterBenchmark("FindKey/hand", HandFindKey);
-    benchmark::RegisterBenchmark("SaleLines/layer", LayerSaleLines);
-    benchmark::RegisterBenchmark("SaleLines/hand", HandSaleLines);
+    benchmark::RegisterBenchmark("SaleLines/layer", layerSaleLines, false);
+    benchmark::RegisterBenchmark("SaleLines/hand", handSaleLines, false);
+    benchmark::RegisterBenchmark("SaleLinesCached/layer", layerSaleLines, true);
+    benchmark::RegisterBenchmark("SaleLinesCached/hand", handSaleLines, true);
     benchmark::RegisterBenchmark("EditPost/layer", LayerEditPost)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("EditPost/hand", HandEditPost)->Unit(benchmark::kMicrosecond);
-    benchmark::Initialize(&argc, argv);
+    // Each pair runs interleaved with the others, nine times; the ratios are of
+    // the medians of the CPU time, so that a busy machine does not decide them.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nlayer / hand-written (time per operation):\n");
-    for (const char* name : {"FindKey", "SaleLines", "EditPost"}) {
+    std::printf("\nlayer / hand-written (CPU time per operation):\n");
+    for (const char* name : {"FindKey", "SaleLines", "SaleLinesCached", "EditPost"}) {
         const auto layer = reporter.times.find(std::string(name) + "/layer");
         const auto hand = reporter.times.find(std::string(name) + "/hand");
         if (layer != reporter.times.end() && hand != reporter.times.end() && hand->second > 0)

@@ -120,6 +120,8 @@ public:
 
     // The stored layout of a table (name as stored), or nullopt when it is missing.
     virtual std::optional<TableDef> readTable(const QString& name) = 0;
+    // The same, read once per connection: the terminal changes no layout.
+    std::optional<TableDef> layoutOf(const QString& name);
     virtual void createTable(const TableDef& table) = 0;
     virtual bool hasStoreMarker() = 0;
     virtual void writeStoreMarker() = 0;
@@ -135,6 +137,15 @@ public:
     // An INSERT of every column given, from which insertedRowId reads the new row.
     virtual QString insertRow(const QString& quotedTable, const QStringList& quotedColumns) const;
     virtual qint64 insertedRowId(Statement& insert) = 0;
+
+    // What the connection last read stands for: equal stamps mean that no
+    // connection committed anything in between (nullopt: the engine cannot tell).
+    // freshStamp first looks at the state as of now.
+    virtual std::optional<quint64> readStamp() { return std::nullopt; }
+    virtual std::optional<quint64> freshStamp() { return std::nullopt; }
+    // Rollbacks on this connection (of any level): rows read since its writes may
+    // stand for values the rollback undid.
+    quint64 rollbacks = 0;
 
     // Row locks between processes, held by this process.
     virtual bool tryLockRow(const QString& table, qint64 rowId) = 0;
@@ -173,6 +184,7 @@ private:
     std::map<QString, quint64> m_tableWrites;
     std::vector<std::pair<QString, qint64>> m_keptRows;
     std::map<QString, std::vector<std::unique_ptr<Statement>>> m_idle;
+    std::map<QString, TableDef> m_layouts; // by upper-case name
     int m_idleCount = 0;
 };
 
@@ -184,5 +196,9 @@ enum class OpenMode { Existing, Create, Check };
 std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mode);
 
 QString quoteIdentifier(const QString& name);
+
+// Statements prepared by every connection of the process so far (for tests of
+// the statement cache).
+quint64 preparedCount();
 
 } // namespace tavro::db::engine

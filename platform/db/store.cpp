@@ -120,6 +120,11 @@ QString createStore(const QString& dir, const QList<TableDef>& tables, ExistingS
     return file;
 }
 
+void dropStore(const QString& dir)
+{
+    removeStoreFiles(QDir(dir).absoluteFilePath(QLatin1String(storeFileName)));
+}
+
 void checkStore(const QString& path)
 {
     const QFileInfo info(path);

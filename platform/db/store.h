@@ -29,6 +29,10 @@ enum class ExistingStore { Refuse, Replace };
 QString createStore(const QString& dir, const QList<TableDef>& tables,
                     ExistingStore existing = ExistingStore::Refuse);
 
+// Removes the store that createStore made in dir (a store being built that
+// could not be finished); nothing else in dir is touched.
+void dropStore(const QString& dir);
+
 // Throws EDatabaseError naming the file when path (a store file or its directory)
 // is not a store: missing, not a database, or a database without a store's marker.
 void checkStore(const QString& path);

@@ -160,7 +160,7 @@ void TtbTable::Open()
         throw EDatabaseError(QStringLiteral("Cannot open a table without a TableName"));
     const QString file = tavro::db::databaseFile(m_databaseName);
     auto connection = Session().connection(file);
-    auto layout = connection->readTable(m_tableName);
+    auto layout = connection->layoutOf(m_tableName);
     if (!layout)
         throw EDatabaseError(QStringLiteral("Table %1 does not exist in database \"%2\" (%3)")
                                  .arg(m_tableName, m_databaseName, file));
@@ -468,8 +468,9 @@ void TtbTable::Edit()
     d->locked = true;
     d->lockedRowId = rowId;
     try {
-        // Afresh under the lock: another terminal may have posted since we read it.
-        if (!readRowById(rowId, false))
+        // Afresh under the lock: another terminal may have posted since we read it;
+        // unless nothing was committed or written by anyone since.
+        if (!rowIsCurrent() && !readRowById(rowId, false))
             throw EDatabaseError(
                 QStringLiteral("Record deleted by another user. Table: %1").arg(m_tableName));
     } catch (...) {

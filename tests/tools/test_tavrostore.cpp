@@ -260,6 +260,23 @@ TEST_F(StoreTool, BadDemoDataLeavesTheExistingStoreAlone)
     EXPECT_EQ(rowCount(QStringLiteral("KRINMAIN")), items);
 }
 
+// A new store is loaded while its files are read; a bad row late in a file
+// leaves no store behind, and the message names the file and line.
+TEST_F(StoreTool, BadDemoDataLeavesNoNewStore)
+{
+    const QString data = path(QStringLiteral("bad"));
+    QDir().mkpath(data);
+    for (const QFileInfo& info :
+         QDir(QDir(sourceDir()).filePath(QStringLiteral("demo"))).entryInfoList(QDir::Files))
+        QFile::copy(info.filePath(), QDir(data).filePath(info.fileName()));
+    writeFile(QDir(data).filePath(QStringLiteral("KRMNMENU.csv")),
+              "FUNC,NAME,SEC\nAA,First,1\nAB,Second,x\n");
+    const QString target = path(QStringLiteral("fresh"));
+    EXPECT_EQ(run({QStringLiteral("demo"), target, QStringLiteral("--data"), data}), exitFailed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("KRMNMENU.csv:3:"))) << m_err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 TEST_F(StoreTool, NonStoreFilesAreRefusedAndKept)
 {
     const struct

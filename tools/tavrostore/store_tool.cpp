@@ -104,26 +104,52 @@ QString createEmptyStore(const QString& dir, const QList<db::TableDef>& tables, 
 
 QList<LoadedTable> createDemoStore(const QString& dir, const QString& dataDir, bool replace)
 {
-    // Bad data stops here, before an existing store is touched.
-    const QList<DemoTable> data = readDemoData(dataDir);
-    checkTarget(dir, replace);
+    const QList<DemoFile> files = demoFiles(dataDir);
+    // Bad data stops before an existing store is touched: its files are read and
+    // checked first, a row at a time, then read again as they are loaded. A new
+    // store is loaded as the files are read, and removed when a row is bad.
+    const QFileInfo target(dir);
+    const bool existing
+        = target.isDir()
+          && QFileInfo::exists(QDir(dir).filePath(QString::fromLatin1(db::storeFileName)));
+    if (existing) {
+        for (const DemoFile& file : files) {
+            DemoFileReader reader(file.path);
+            DemoRow row;
+            while (reader.next(row)) {
+            }
+        }
+    }
+    const bool madeDir = !target.exists();
     createEmptyStore(dir, db::storeDictionary(), replace);
-    return loadDemoData(dir, data);
+    try {
+        return loadDemoData(dir, files);
+    } catch (...) {
+        if (!existing) {
+            db::dropStore(dir);
+            if (madeDir)
+                QDir(dir).removeRecursively();
+        }
+        throw;
+    }
 }
 
-QList<LoadedTable> loadDemoData(const QString& dir, const QList<DemoTable>& data)
+QList<LoadedTable> loadDemoData(const QString& dir, const QList<DemoFile>& files)
 {
     QList<LoadedTable> loaded;
     TtbSession session;
     try {
         TtbTransaction transaction(session);
-        for (const DemoTable& demo : data) {
+        for (const DemoFile& file : files) {
             TtbTable table;
             table.setSession(&session);
             table.setDatabaseName(dir);
-            table.setTableName(demo.table->name);
+            table.setTableName(file.table->name);
             table.Open();
-            for (const DemoRow& row : demo.rows) {
+            DemoFileReader reader(file.path);
+            DemoRow row;
+            int rows = 0;
+            while (reader.next(row)) {
                 try {
                     table.Append();
                     for (const DemoValue& value : row.values)
@@ -131,17 +157,20 @@ QList<LoadedTable> loadDemoData(const QString& dir, const QList<DemoTable>& data
                     table.Post();
                 } catch (const Exception& error) {
                     throw EStoreToolError(QStringLiteral("%1:%2: %3")
-                                              .arg(native(demo.file))
+                                              .arg(native(file.path))
                                               .arg(row.line)
                                               .arg(error.Message()));
                 }
+                ++rows;
             }
             table.Close();
-            loaded.append({demo.table->name, int(demo.rows.size())});
+            loaded.append({file.table->name, rows});
         }
         transaction.Commit();
     } catch (const EStoreToolError&) {
         throw;
+    } catch (const EDemoDataError&) {
+        throw; // names its file and line already
     } catch (const Exception& error) {
         throw EStoreToolError(QStringLiteral("Cannot load the demo data into %1: %2")
                                   .arg(native(dir), error.Message()));

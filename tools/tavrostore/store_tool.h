@@ -39,11 +39,12 @@ struct LoadedTable
 };
 
 // Creates a store of every table and appends the demo rows, all in one
-// transaction; the data is read and checked before anything is written.
+// transaction; the data is read and checked before anything is written. The
+// files are read a row at a time: memory does not grow with their length.
 QList<LoadedTable> createDemoStore(const QString& dir, const QString& dataDir, bool replace);
 
-// Appends the rows to the open store in dir inside one transaction.
-QList<LoadedTable> loadDemoData(const QString& dir, const QList<DemoTable>& data);
+// Appends the files' rows to the store in dir inside one transaction.
+QList<LoadedTable> loadDemoData(const QString& dir, const QList<DemoFile>& files);
 
 // The registry value through which the terminal finds the store.
 void registerStore(const QString& dir);
