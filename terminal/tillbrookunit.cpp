@@ -298,6 +298,8 @@ void TForm1::FormCreate()
     Context().Sale.FollowOnItems.clear();
     ReadSettings();
     Context().Sale.TableAssigned = false;
+    // The first entry of a run is the operator's: the cursor waits in its box.
+    setActiveControl(eOper);
 }
 
 void TForm1::FormClose(TCloseAction& Action)

@@ -21,6 +21,7 @@
 #include "platform/vcl/dialogs.h"
 #include "terminal/twpassword.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
