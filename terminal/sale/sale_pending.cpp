@@ -25,16 +25,4 @@ QString FindCrossReference(SaleCore&, const QString&)
 
 void QueueFollowOnItems(SaleCore&, const QString&, double, double) {}
 
-// ===== customer rewards
-
-QStringList UpdateRewards(SaleCore&, const RewardLine&)
-{
-    return {};
-}
-
-double CustomerPoints(SaleCore&, const QString&)
-{
-    return 0;
-}
-
 } // namespace tavro::terminal
