@@ -96,7 +96,7 @@ TKrarmcst::TKrarmcst(QWidget* parent)
 
     buildToolbars();
     cxPageControl1 = new TPageControl(this, QStringLiteral("cxPageControl1"));
-    cxPageControl1->setGeometry(0, 104, 1024, 664);
+    cxPageControl1->setGeometry(0, 56, 1024, 712);
     buildInformationPage();
     buildNotesPage();
     buildContactsPage();
@@ -125,7 +125,7 @@ TKrarmcst::~TKrarmcst()
 void TKrarmcst::buildToolbars()
 {
     dxBarManager1Bar1 = new TDBNavigator(this, QStringLiteral("dxBarManager1Bar1"));
-    dxBarManager1Bar1->setGeometry(0, 0, 1024, 52);
+    dxBarManager1Bar1->setGeometry(0, 0, 1024, 56);
     dxBarManager1Bar1->setDataSource(dsMainTable);
     TDBNavigator& bar = *dxBarManager1Bar1;
     bar.addButton(nbFirst, QStringLiteral("bFirst"), QStringLiteral("First"), VK_F6);
@@ -152,21 +152,6 @@ void TKrarmcst::buildToolbars()
             MainTableAfterPost();
         }
     };
-
-    dxBarManager1Bar2 = new TDBNavigator(this, QStringLiteral("dxBarManager1Bar2"));
-    dxBarManager1Bar2->setGeometry(0, 52, 1024, 52);
-    dxBarManager1Bar2->setCaption(QStringLiteral("Contact Buttons:"));
-    dxBarManager1Bar2->setDataSource(dsKRARCONT);
-    TDBNavigator& contacts = *dxBarManager1Bar2;
-    contacts.addButton(nbFirst, QStringLiteral("bcFirst"), QStringLiteral("First"));
-    contacts.addButton(nbPrior, QStringLiteral("bcPrior"), QStringLiteral("Prior"));
-    contacts.addButton(nbNext, QStringLiteral("bcNext"), QStringLiteral("Next"));
-    contacts.addButton(nbLast, QStringLiteral("bcLast"), QStringLiteral("Last"));
-    contacts.addButton(nbInsert, QStringLiteral("bcInsert"), QStringLiteral("Insert"));
-    contacts.addButton(nbEdit, QStringLiteral("bcEdit"), QStringLiteral("Edit"));
-    contacts.addButton(nbDelete, QStringLiteral("bcDelete"), QStringLiteral("Delete"));
-    contacts.addButton(nbPost, QStringLiteral("bcPost"), QStringLiteral("Post"));
-    contacts.addButton(nbCancel, QStringLiteral("bcCancel"), QStringLiteral("Cancel"));
 }
 
 QWidget* TKrarmcst::fieldControl(const QString& field) const
@@ -205,6 +190,7 @@ void TKrarmcst::setDefaultsAndCode(const QString& code)
     tbKRARCENT->First();
     tavro::terminal::copyCustomerDefaults(*tbKRARCENT, *MainTable);
     MainTable->FieldByName(QStringLiteral("CODE")).setAsString(code);
+    TDataLink::RefreshControls(dsMainTable);
     setActiveControl(edit(QStringLiteral("NAME")));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/vcl/db_grid.h"
 #include "platform/vcl/db_inspector.h"
 #include "platform/vcl/db_lookup_combo.h"
+#include "platform/vcl/db_navigator.h"
 #include "platform/vcl/db_spin_edit.h"
 #include "platform/vcl/fonts.h"
 #include "platform/vcl/group_box.h"
@@ -185,6 +186,21 @@ void TKrarmcst::buildContactsPage()
 {
     cxTabSheet3
         = new TTabSheet(cxPageControl1, QStringLiteral("cxTabSheet3"), QStringLiteral("Contacts"));
+    dxBarManager1Bar2 = new TDBNavigator(cxTabSheet3, QStringLiteral("dxBarManager1Bar2"));
+    dxBarManager1Bar2->setGeometry(0, 0, 1010, 56);
+    dxBarManager1Bar2->setCaption(QStringLiteral("Contact Buttons:"));
+    dxBarManager1Bar2->setDataSource(dsKRARCONT);
+    TDBNavigator& contacts = *dxBarManager1Bar2;
+    contacts.addButton(nbFirst, QStringLiteral("bcFirst"), QStringLiteral("First"));
+    contacts.addButton(nbPrior, QStringLiteral("bcPrior"), QStringLiteral("Prior"));
+    contacts.addButton(nbNext, QStringLiteral("bcNext"), QStringLiteral("Next"));
+    contacts.addButton(nbLast, QStringLiteral("bcLast"), QStringLiteral("Last"));
+    contacts.addButton(nbInsert, QStringLiteral("bcInsert"), QStringLiteral("Insert"));
+    contacts.addButton(nbEdit, QStringLiteral("bcEdit"), QStringLiteral("Edit"));
+    contacts.addButton(nbDelete, QStringLiteral("bcDelete"), QStringLiteral("Delete"));
+    contacts.addButton(nbPost, QStringLiteral("bcPost"), QStringLiteral("Post"));
+    contacts.addButton(nbCancel, QStringLiteral("bcCancel"), QStringLiteral("Cancel"));
+
     cxGrid1 = new TDBGrid(cxTabSheet3, QStringLiteral("cxGrid1"));
     cxGrid1->setFont(editFont());
     cxGrid1->setReadOnly(false);
@@ -195,7 +211,7 @@ void TKrarmcst::buildContactsPage()
     for (int i = 2; i <= 10; ++i)
         cxGrid1->addColumn(QStringLiteral("NOTES%1").arg(i), QStringLiteral("Notes%1").arg(i), 200);
     cxGrid1->setDataSource(dsKRARCONT);
-    cxGrid1->setGeometry(8, 8, 1000, 610);
+    cxGrid1->setGeometry(8, 60, 1000, 610);
 }
 
 void TKrarmcst::buildSalesPage()

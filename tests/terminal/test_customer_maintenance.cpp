@@ -99,6 +99,8 @@ TEST_F(CustomerForm, ACodeNotOnFileBecomesANewCustomerWithTheDefaults)
         for (const auto& [field, value] : defaults)
             EXPECT_EQ(c.MainTable->FieldByName(field).Value(), value) << field;
         EXPECT_EQ(c.ActiveControl(), c.edit("NAME"));
+        EXPECT_EQ(c.edit("CODE")->Text(), "new1"); // the form shows what was set
+        EXPECT_EQ(c.edit("TAX_AUTH")->Text(), "CITY");
         EXPECT_FALSE(c.edit("CODE")->isReadOnly());
         fixture.host().expectMessage(kUnsaved, mrNo);
         clickButton(f, "bClose");
