@@ -20,6 +20,13 @@
 
 namespace {
 
+// The scanner types into the item box after the customer work, however it ended.
+struct BackToItemBox
+{
+    TForm1& form;
+    ~BackToItemBox() { form.eMain->SetFocus(); }
+};
+
 // The data module's views of the tables a code change writes read the change.
 void refreshRenamedTables()
 {
@@ -39,6 +46,7 @@ void TForm1::MaintainCustomer(const QString& Code)
 {
     if (!Krarmcst)
         return;
+    const BackToItemBox focus{*this};
     TKrarmcst& form = *Krarmcst;
     form.RequestedCode = Code;
     form.Activated = false;
@@ -66,6 +74,7 @@ bool TForm1::MaintainCustomerFromLookup(const QString& Code, QString& Shown)
 
 void TForm1::ChangeCustomerCode()
 {
+    const BackToItemBox focus{*this};
     std::unique_ptr<Twkrarccod> dialog(tavro::vcl::createForm<Twkrarccod>(this));
     if (dialog->ShowModal() != mrOk)
         return;
