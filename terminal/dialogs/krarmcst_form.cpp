@@ -118,6 +118,10 @@ TKrarmcst::TKrarmcst(QWidget* parent)
 
 TKrarmcst::~TKrarmcst()
 {
+    // The tables go first with the form's components and report it: nothing of
+    // this form may hear of it any more.
+    disconnect(dsMainTable, nullptr, this, nullptr);
+    disconnect(cxPageControl1, nullptr, this, nullptr);
     if (Krarmcst == this)
         Krarmcst = nullptr;
 }

@@ -63,7 +63,7 @@ protected:
 TEST_F(CustomerForm, OnACodeOnFileShowsItAndSavingClosesWithTheCode)
 {
     start();
-    fixture.host().expectForm(QStringLiteral("TKrarmcst"), [this](TForm& f) {
+    fixture.host().expectForm(QStringLiteral("TKrarmcst"), [](TForm& f) {
         EXPECT_EQ(f.Caption(), "Maintain Customers");
         EXPECT_EQ(form(f).edit("NAME")->Text(), "Acme Foods");
         EXPECT_TRUE(form(f).edit("CODE")->isReadOnly()); // renamed only by Change Customer Code
@@ -114,7 +114,7 @@ TEST_F(CustomerForm, ACodeNotOnFileBecomesANewCustomerWithTheDefaults)
     EXPECT_TRUE(customer("new1").isEmpty());
 
     // The row left pending is dropped at the next showing.
-    fixture.host().expectForm(QStringLiteral("TKrarmcst"), [this](TForm& f) {
+    fixture.host().expectForm(QStringLiteral("TKrarmcst"), [](TForm& f) {
         EXPECT_EQ(form(f).MainTable->State(), dsBrowse);
         EXPECT_EQ(form(f).edit("NAME")->Text(), "Acme Foods");
         clickButton(f, "bClose");
