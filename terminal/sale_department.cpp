@@ -14,6 +14,7 @@
 #include "terminal/sale/department_sale.h"
 #include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/recipes.h"
+#include "terminal/sale/sale_pending.h"
 #include "terminal/sale/sale_rows.h"
 
 using namespace tavro::terminal;
@@ -70,7 +71,6 @@ void TForm1::DepartmentSale(const QString& Department, const QString& Quantity)
     Context().Sale.LineCount += 1;
     Context().Sale.UnitCount += 1;
     llines->setCaption(lineCountsCaption(Context().Sale.LineCount, Context().Sale.UnitCount));
-    CalcLineTax();
     const double balance = tavro::db::num(locateSaleHeader(Core()), "HD_BAL");
     lBalance->setCaption(Format(QStringLiteral("%11.2m"), balance));
     lTitle->setCaption(QStringLiteral("Balance:"));
@@ -82,6 +82,6 @@ void TForm1::DepartmentSale(const QString& Department, const QString& Quantity)
         ShowPage(TrimRight(page->items[0]), true);
     if (choice)
         RecipeChoicePanel(*choice, line->lineRef);
-    AddNextFollowOnItem(0);
+    AddNextFollowOnItem(Core(), 0);
     eMain->SetFocus();
 }

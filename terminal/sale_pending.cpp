@@ -31,6 +31,14 @@ void TForm1::AskLineQuestions(double, double) {}
 
 // ===== tenders and customer totals
 
+bool TForm1::AuthoriseCard(double)
+{
+    MessageOk(QStringLiteral("Card authorization is not available at this station.  Please chose "
+                             "another tendering."),
+              QStringLiteral("TavroPOS Message"));
+    return false;
+}
+
 // ===== end of tenders and customer totals
 
 // ===== finishing a sale, receipt, kitchen tickets
@@ -46,10 +54,6 @@ void TForm1::InvoiceQuestions(double) {}
 // ===== end of page runtime and comment lines
 
 // ===== work built later
-
-void TForm1::MaintainCustomer(const QString&) {}
-
-void TForm1::ChangeCustomerCode() {}
 
 void TForm1::DeleteSale() {}
 
@@ -69,16 +73,6 @@ void TForm1::ReprintSale() {}
 
 void TForm1::PaymentOnAccount() {}
 
-void TForm1::PaidOut() {}
-
-void TForm1::ClockIn() {}
-
-void TForm1::ClockOut() {}
-
-void TForm1::XTotals() {}
-
-void TForm1::ZTotals() {}
-
 void TForm1::AddTip() {}
 
 void TForm1::RunQuestions() {}
@@ -87,7 +81,6 @@ void TForm1::StudentQuestionsReport() {}
 
 void TForm1::AssignTable() {}
 
-void TForm1::ShowPoints() {}
 
 // ===== end of work built later
 
@@ -116,30 +109,9 @@ void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
     add(table, "PA", [&form] { form.PaymentOnAccount(); });
 }
 
-void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "PO", [&form] { form.PaidOut(); });
-}
-
 void addReprintFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "RP", [&form] { form.ReprintSale(); });
-}
-
-void addClockFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "TI", [&form] { form.ClockIn(); });
-    add(table, "TO", [&form] { form.ClockOut(); });
-}
-
-void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "XT", [&form] { form.XTotals(); });
-}
-
-void addZOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "ZT", [&form] { form.ZTotals(); });
 }
 
 void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
@@ -152,13 +124,6 @@ void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
 void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "VO", [&form] { form.VoidSale(); });
-}
-
-void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    // MC maintains customers from an empty customer code.
-    add(table, "MC", [&form] { form.MaintainCustomer(QString()); });
-    add(table, "CC", [&form] { form.ChangeCustomerCode(); });
 }
 
 void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)

@@ -47,17 +47,6 @@ void TForm1::CheckRecipes(const QString& Code, double LineRef)
         CategoryChoicePanel(*category, LineRef);
 }
 
-void TForm1::AddNextFollowOnItem(double ParentRef)
-{
-    QStringList& queue = Context().Sale.FollowOnItems;
-    if (queue.isEmpty())
-        return;
-    const FollowOnItem next = parseFollowOnRecord(queue.takeLast());
-    // The whole chain hangs on the line that started it.
-    AddItem(next.code, next.quantityText, QString(), next.usePrice, next.print,
-            ParentRef > 0 ? ParentRef : next.parentRef);
-}
-
 void TForm1::ShowPage(const QString& PageName, bool ReportMissing)
 {
     const QString page = PageName == QLatin1String("last") ? CurrentPage : PageName;

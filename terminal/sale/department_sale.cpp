@@ -11,6 +11,7 @@
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
+#include "terminal/sale/sale_tax.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/tillbrookdm.h"
 
@@ -56,15 +57,20 @@ QString departmentTaxable(const Department& department, bool customerUntaxed)
 std::optional<DepartmentLine> addDepartmentLine(SaleCore& core, const Department& department,
                                                 double amount)
 {
-    TtbTable& head = locateSaleHeader(core);
     TtbTable& body = *dm->tbkrcsbody;
     const bool customerUntaxed
         = locateSaleCustomer(core) && str(*dm->tbKRARMAIN, "TXBL") == QLatin1String("N");
     const QString taxable = departmentTaxable(department, customerUntaxed);
     const double quantity = 1;
     const double ext = quantity * amount;
+    // The line's tax is worked out before anything is written and stored with it.
+    TaxRates rates = stationTaxRates(core);
+    const LineTaxPlan tax
+        = planLineTax(rates, str(locateSaleHeader(core), "HD_TAX_AUTH"), department.code, ext,
+                      taxable == QLatin1String("Y"), saleIsTaxExempt(core));
     DepartmentLine stored;
     try {
+        TtbTable& head = locateSaleHeader(core);
         // The lock first, waited out with no transaction open.
         editWithRetry(head, headerLocked, quietTries);
         TtbTransaction transaction(head.Session());
@@ -72,6 +78,7 @@ std::optional<DepartmentLine> addDepartmentLine(SaleCore& core, const Department
         stored.lineRef = num(head, "HD_REF");
 
         body.Append();
+        setNum(body, "BD_TRAN", num(head, "HD_TRAN"));
         setNum(body, "BD_QUAN", quantity);
         setNum(body, "BD_REF", stored.lineRef);
         setStr(body, "BD_ITEM", department.code);
@@ -84,6 +91,8 @@ std::optional<DepartmentLine> addDepartmentLine(SaleCore& core, const Department
         setStr(body, "BD_TXBL", taxable);
         setStr(body, "BD_CAT", department.code);
         setNum(body, "BD_EXT", ext);
+        if (rates.byCategory() && tax.lineTax)
+            setNum(body, "BD_TAX", *tax.lineTax);
         body.Post();
 
         // Gross and subtotal move with the line as the totals rebuild counts it.
@@ -94,11 +103,12 @@ std::optional<DepartmentLine> addDepartmentLine(SaleCore& core, const Department
         setNum(head, "HD_TOTAL",
                num(head, "HD_TXBL") + num(head, "HD_NONTXBL") + Round2(num(head, "HD_TAX")));
         setNum(head, "HD_BAL", Round2(num(head, "HD_TOTAL")) - Round2(num(head, "HD_TEND")));
+        applyLineTax(head, tax);
         head.Post();
         transaction.Commit();
     } catch (const Exception& e) {
         cancelPending(body);
-        cancelPending(head);
+        cancelPending(*dm->tbkrcshead);
         core.screen().MessageOk(QStringLiteral("The department sale was NOT added: ") + e.Message(),
                                 QStringLiteral("TavroPOS Message"));
         return std::nullopt;

@@ -36,9 +36,9 @@ struct DepartmentLine
     double extension = 0;
 };
 
-// Appends the department line of `amount` to the running sale and adds it to the
-// header's totals in one transaction: the line takes the next line reference, so
-// items chosen for it can be linked to it. None, with nothing stored, after a
+// Appends the department line of `amount` to the running sale and adds it and its
+// tax to the header's totals in one transaction: the line takes the next line
+// reference, so items chosen for it can be linked to it. None, with nothing stored, after a
 // message when it could not be written.
 std::optional<DepartmentLine> addDepartmentLine(SaleCore& core, const Department& department,
                                                 double amount);

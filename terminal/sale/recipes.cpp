@@ -8,6 +8,7 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strutils.h"
 #include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_item.h"
 #include "terminal/sale/sale_pending.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
@@ -123,6 +124,17 @@ void QueueFollowOnItems(SaleCore& core, const QString& Code, double Quantity, do
 {
     if (const std::optional<RecipeRow> row = readRecipeRow(UpperCase(Code), QStringLiteral("F")))
         core.context().Sale.FollowOnItems << followOnRecords(*row, Quantity, ParentRef);
+}
+
+void AddNextFollowOnItem(SaleCore& core, double ParentRef)
+{
+    QStringList& queue = core.context().Sale.FollowOnItems;
+    if (queue.isEmpty())
+        return;
+    const FollowOnItem next = parseFollowOnRecord(queue.takeLast());
+    // The whole chain hangs on the line that started it.
+    AddItem(core, next.code, next.quantityText, QString(), next.usePrice, next.print,
+            ParentRef > 0 ? ParentRef : next.parentRef);
 }
 
 } // namespace tavro::terminal

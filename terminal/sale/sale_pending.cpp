@@ -4,16 +4,4 @@
 
 namespace tavro::terminal {
 
-// ===== customer rewards
-
-QStringList UpdateRewards(SaleCore&, const RewardLine&)
-{
-    return {};
-}
-
-double CustomerPoints(SaleCore&, const QString&)
-{
-    return 0;
-}
-
 } // namespace tavro::terminal
