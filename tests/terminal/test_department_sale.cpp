@@ -144,6 +144,20 @@ TEST_F(DepartmentSaleTest, RefusalsLeaveTheSaleAsItWas)
     EXPECT_EQ(rowCount("KRCSHEAD"), 0);
 }
 
+TEST_F(DepartmentSaleTest, ATaxableDepartmentIsTaxedWithItsLine)
+{
+    fixture.addRow("KRCSTAXS", {{"CODE", "ST"}, {"DESC", "State"}, {"RATE", 10.0}});
+    startOnPage();
+    press(0, QStringLiteral("12.50"));
+    press(0, QStringLiteral("3"));
+    const QVariantMap head = header(1000);
+    EXPECT_NEAR(head["HD_TAX"].toDouble(), 1.55, 1e-9);
+    EXPECT_NEAR(head["HD_TAXES1"].toDouble(), 1.55, 1e-9);
+    EXPECT_NEAR(head["HD_TOTAL"].toDouble(), 17.05, 1e-9);
+    EXPECT_NEAR(head["HD_BAL"].toDouble(), 17.05, 1e-9);
+    EXPECT_EQ(Form1->lBalance->Caption().trimmed(), QStringLiteral("$17.05"));
+}
+
 TEST_F(DepartmentSaleTest, AnUntaxedCustomerBooksATaxableDepartmentUntaxed)
 {
     startOnPage();

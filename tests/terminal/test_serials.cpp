@@ -118,6 +118,41 @@ TEST_F(SerialsTest, ASaleTakesFreeNumbersOfItsStoreAndReservesThem)
                            "       2.00 @     $300.00", "Serial# A1", "Serial# A2"}));
 }
 
+TEST_F(SerialsTest, ANumberSoldElsewhereMeanwhileRefusesTheWholeItem)
+{
+    start();
+    fixture.host().expectForm(QStringLiteral("TwSerial"), [](TForm& f) {
+        add(f, "A1");
+        // Another register sells A1 while this one still asks for the second number.
+        TtbTable other;
+        other.setTableName("KRINSERL");
+        other.setIndexFieldNames("CODE;NUMBER;STORE");
+        other.Open();
+        ASSERT_TRUE(other.FindKey({"TV", "A1", saleStore}));
+        other.Edit();
+        other.FieldByName("ON_RESRV").setAsString("Y");
+        other.FieldByName("ORD_NUM").setAsFloat(77);
+        other.Post();
+        add(f, "A2");
+    });
+    Form1->AddItem("TV", "2", "", "Y", "Y", 0);
+    fixture.host().verify();
+    EXPECT_EQ(messages().last(), QStringLiteral("TavroPOS Message: The item was NOT added to the "
+                                                "sale: The serial number A1 is reserved for "
+                                                "another sale."));
+    EXPECT_EQ(rowCount("KRCSBODY"), 0);
+    EXPECT_TRUE(soldSerials().isEmpty());
+    EXPECT_EQ(stock("A1"), QStringLiteral("Y 77"));
+    EXPECT_EQ(stock("A2"), QStringLiteral(" 0"));
+    EXPECT_DOUBLE_EQ(header(1000)["HD_REF"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(store("TV")["ONHAND"].toDouble(), 0);
+    EXPECT_EQ(receipt().size(), 8); // the receipt header only
+
+    // The next item sells: nothing of the refused one was left behind.
+    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+    EXPECT_DOUBLE_EQ(line(1000, 5)["BD_EXT"].toDouble(), 1.25);
+}
+
 TEST_F(SerialsTest, AReservedNumberIsRefusedWithItsText)
 {
     start();
