@@ -9,6 +9,7 @@
 #include "platform/db/tbtable.h"
 #include "platform/db/tbtransaction.h"
 #include "platform/rtl/clock.h"
+#include "platform/vcl/check_box.h"
 #include "terminal/dialogs/krcsrset_form.h"
 #include "terminal/startup.h"
 #include "terminal/tillbrookdm.h"
@@ -140,9 +141,12 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
+// range(1) 0: the report without its sale-by-sale lines, which hold most of the
+// memory that grows with the day (the postings' own stays flat).
 void BM_Reset(benchmark::State& state)
 {
     const int sales = static_cast<int>(state.range(0));
+    const bool detail = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<StoreFixture>(tavro::db::storeDictionary());
@@ -154,6 +158,8 @@ void BM_Reset(benchmark::State& state)
         fillDay(sales);
         tavro::terminal::runStartup();
         dm->tbkrcsstat->First();
+        if (!detail)
+            wKRCSRSET->cbDetail->setChecked(false);
         const long before = peakKilobytes();
         state.ResumeTiming();
 
@@ -164,7 +170,8 @@ void BM_Reset(benchmark::State& state)
         if (dm->tbkrcszfil->RecordCount() != 0 || dm->tbkrcshead->RecordCount() != 0)
             state.SkipWithError("the reset did not finish");
         tavro::terminal::endRun();
-        g_outcomes[QStringLiteral("reset %1").arg(sales)] = outcome(*store);
+        if (detail)
+            g_outcomes[QStringLiteral("reset %1").arg(sales)] = outcome(*store);
         store.reset();
         state.ResumeTiming();
     }
@@ -350,8 +357,14 @@ BENCHMARK(BM_SetBased)
     ->Arg(30000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Reset)->Arg(1000)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Reset)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({30000, 1})
+    ->Args({1000, 0})
+    ->Args({30000, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
