@@ -131,8 +131,19 @@ QString Connection::insertRow(const QString& quotedTable, const QStringList& quo
 void Connection::releaseRow(const QString& table, qint64 rowId)
 {
     if (depth > 0)
-        m_keptRows.emplace_back(table, rowId);
+        ++m_keptRows[{table.toUpper(), rowId}];
     else
+        unlockRow(table, rowId);
+}
+
+void Connection::releaseDeletedRow(const QString& table, qint64 rowId)
+{
+    int count = 1;
+    if (auto kept = m_keptRows.find({table.toUpper(), rowId}); kept != m_keptRows.end()) {
+        count += kept->second;
+        m_keptRows.erase(kept);
+    }
+    for (int i = 0; i < count; ++i)
         unlockRow(table, rowId);
 }
 
@@ -168,11 +179,13 @@ void Connection::rollbackLevel(int level)
 void Connection::releaseKeptRows() noexcept
 {
     auto rows = std::exchange(m_keptRows, {});
-    for (const auto& [table, rowId] : rows) {
-        try {
-            unlockRow(table, rowId);
-        } catch (...) {
-            // A lock that cannot be released goes with the process.
+    for (const auto& [row, count] : rows) {
+        for (int i = 0; i < count; ++i) {
+            try {
+                unlockRow(row.first, row.second);
+            } catch (...) {
+                // A lock that cannot be released goes with the process.
+            }
         }
     }
 }

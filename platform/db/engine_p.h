@@ -37,6 +37,9 @@ public:
     virtual void bindInt(int index, qint64 value) = 0;
     virtual void bindDouble(int index, double value) = 0;
     virtual void bindText(int index, QByteArrayView utf8) = 0;
+    // The same for bytes that stay where they are until the statement has been
+    // stepped (a row buffer's), which the engine need not copy.
+    virtual void bindTextKept(int index, QByteArrayView utf8) { bindText(index, utf8); }
     void bindText(int index, const QString& value)
     {
         bindText(index, QByteArrayView(value.toUtf8()));
@@ -148,6 +151,8 @@ public:
     // freshStamp first looks at the state as of now.
     virtual std::optional<quint64> readStamp() { return std::nullopt; }
     virtual std::optional<quint64> freshStamp() { return std::nullopt; }
+    // freshStamp when it costs no statement (SQLite inside a transaction).
+    virtual std::optional<quint64> cheapStamp() { return std::nullopt; }
     // Rollbacks on this connection (of any level): rows read since its writes may
     // stand for values the rollback undid.
     quint64 rollbacks = 0;
@@ -163,6 +168,12 @@ public:
     // transaction ends: until then another terminal would read the row's old
     // committed value and write over this one's change.
     void releaseRow(const QString& table, qint64 rowId);
+    // Releases the locks of a row this connection deleted, now, with those kept
+    // for the transaction: once the delete commits there is no old value to read,
+    // and a rollback brings back the value the row had, so the lock guards nothing.
+    // A long transaction that deletes what it posted (the reset) keeps no more
+    // locks than it has rows still standing.
+    void releaseDeletedRow(const QString& table, qint64 rowId);
 
     // Transactions: level 1 is the transaction, deeper levels are savepoints.
     // Ending level 1 either way also releases the row locks kept for it.
@@ -191,7 +202,8 @@ private:
     void releaseKeptRows() noexcept;
 
     std::map<QString, quint64> m_tableWrites;
-    std::vector<std::pair<QString, qint64>> m_keptRows;
+    // Locks kept until the transaction ends: the count of each row's.
+    std::map<std::pair<QString, qint64>, int> m_keptRows;
     std::map<QString, std::vector<std::unique_ptr<Statement>>> m_idle;
     std::map<QString, TableDef> m_layouts; // by upper-case name
     bool m_layoutsRead = false;

@@ -102,6 +102,11 @@ public:
         check(sqlite3_bind_text(m_stmt, index, utf8.data() ? utf8.data() : "", int(utf8.size()),
                                 SQLITE_TRANSIENT));
     }
+    void bindTextKept(int index, QByteArrayView utf8) override
+    {
+        check(sqlite3_bind_text(m_stmt, index, utf8.data() ? utf8.data() : "", int(utf8.size()),
+                                SQLITE_STATIC));
+    }
 
     bool step(const char* what) override
     {
@@ -118,11 +123,11 @@ public:
         sqlite3_reset(m_stmt);
         throw EDatabaseError(QStringLiteral("%1: %2").arg(QLatin1String(what), message));
     }
+    // Every use binds every parameter again, so the old ones need no clearing.
     void reset() override
     {
         m_stepped = false;
         sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
     }
 
     ColumnType columnType(int column) const override
@@ -216,8 +221,19 @@ public:
             return std::nullopt;
         return version;
     }
+    std::optional<quint64> cheapStamp() override
+    {
+        if (depth > 0)
+            return readStamp();
+        return std::nullopt;
+    }
     std::optional<quint64> freshStamp() override
     {
+        // Inside a transaction this connection holds the write lock (BEGIN
+        // IMMEDIATE, which also brought the version up to date): nobody else can
+        // commit until it ends.
+        if (depth > 0)
+            return readStamp();
         if (!m_touch)
             m_touch = prepare(QStringLiteral("PRAGMA data_version"));
         m_touch->step("Reading the store's version");
@@ -388,6 +404,13 @@ private:
 
 std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mode)
 {
+    // No memory statistics: they put a mutex around every allocation. Only takes
+    // effect before SQLite's first use in the process.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::Check)
@@ -403,6 +426,8 @@ std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mod
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
+    // Records of the wide tables are built in lookaside memory rather than malloc.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 2048, 256);
     auto connection = std::make_shared<SqliteConnection>(db, databaseFile);
     const QByteArray what
         = QStringLiteral("Opening the store database %1").arg(databaseFile).toUtf8();
@@ -414,7 +439,7 @@ std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mod
                                  .arg(databaseFile));
     if (mode != OpenMode::Check)
         connection->exec(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; "
-                                        "PRAGMA cache_size = -8192"),
+                                        "PRAGMA cache_size = -32768"),
                          what.constData());
     return connection;
 }

@@ -11,6 +11,8 @@
 #include "platform/db/tbtable_p.h"
 #include "platform/db/tdatasource.h"
 
+#include <algorithm>
+
 using namespace tavro::db;
 
 namespace {
@@ -181,6 +183,9 @@ void TtbTable::Open()
     }
     for (int i = 0; i < int(fresh->calcDefs.size()); ++i)
         fresh->columnByName.insert(fresh->calcDefs[i].name.toUpper(), fresh->storedCount() + i);
+    for (auto it = fresh->columnByName.cbegin(); it != fresh->columnByName.cend(); ++it)
+        fresh->columnByLatin1.emplace_back(it.key().toLatin1(), it.value());
+    std::sort(fresh->columnByLatin1.begin(), fresh->columnByLatin1.end());
     fresh->selectList = select.join(QStringLiteral(", "));
     fresh->row.resize(fresh->rowSize());
     for (int i = 0; i < fresh->rowSize(); ++i)
@@ -273,7 +278,10 @@ TField* TtbTable::FindField(const QString& name) const
 {
     if (!Active())
         return nullptr;
-    const auto it = d->columnByName.constFind(name.trimmed().toUpper());
+    // Most callers spell the name as stored; only the others pay for folding it.
+    auto it = d->columnByName.constFind(name);
+    if (it == d->columnByName.constEnd())
+        it = d->columnByName.constFind(name.trimmed().toUpper());
     if (it == d->columnByName.constEnd())
         return nullptr;
     return d->boundFields[it.value()];
@@ -290,6 +298,39 @@ TField& TtbTable::FieldByName(const QString& name)
 }
 
 const TField& TtbTable::FieldByName(const QString& name) const
+{
+    return const_cast<TtbTable*>(this)->FieldByName(name);
+}
+
+TField* TtbTable::FindField(QLatin1StringView name) const
+{
+    if (!Active())
+        return nullptr;
+    auto find = [this](QByteArrayView wanted) -> TField* {
+        const auto& names = d->columnByLatin1;
+        const auto it = std::lower_bound(names.begin(), names.end(), wanted,
+                                         [](const auto& entry, QByteArrayView key) {
+                                             return QByteArrayView(entry.first) < key;
+                                         });
+        if (it == names.end() || QByteArrayView(it->first) != wanted)
+            return nullptr;
+        return d->boundFields[it->second];
+    };
+    if (TField* field = find(QByteArrayView(name.data(), name.size())))
+        return field;
+    // Folded as FindField(QString) folds: blanks trimmed, upper case.
+    QByteArray folded = QByteArray(name.data(), name.size()).trimmed().toUpper();
+    return find(folded);
+}
+
+TField& TtbTable::FieldByName(QLatin1StringView name)
+{
+    if (TField* field = FindField(name))
+        return *field;
+    return FieldByName(QString(name));
+}
+
+const TField& TtbTable::FieldByName(QLatin1StringView name) const
 {
     return const_cast<TtbTable*>(this)->FieldByName(name);
 }
@@ -509,6 +550,8 @@ void TtbTable::Post()
             insert->step(what);
             d->rowId = d->connection->insertedRowId(*insert);
         }
+        ++d->ownWrites;
+        ++d->orderWrites;
         d->hasRow = true;
         d->eof = d->bof = false;
     } else {
@@ -517,9 +560,10 @@ void TtbTable::Post()
                                                 "connection to the store's server; the record was "
                                                 "not saved")
                                      .arg(m_tableName));
+        // Fields set to the value they had are no change: a post of none writes nothing.
         std::vector<int> columns;
         for (int i = 0; i < d->storedCount(); ++i) {
-            if (d->changed[i])
+            if (d->changed[i] && !sameCell(d->row, d->savedRow, i))
                 columns.push_back(i);
         }
         if (!columns.empty()) {
@@ -542,6 +586,14 @@ void TtbTable::Post()
             if (update->changes() != 1)
                 throw EDatabaseError(
                     QStringLiteral("Record deleted by another user. Table: %1").arg(m_tableName));
+            ++d->ownWrites;
+            const bool reorders
+                = d->filterOn || std::any_of(columns.begin(), columns.end(), [&](int column) {
+                      return std::find(d->keyColumns.begin(), d->keyColumns.end(), column)
+                             != d->keyColumns.end();
+                  });
+            if (reorders)
+                ++d->orderWrites;
         }
         releaseLock();
     }
@@ -598,6 +650,7 @@ void TtbTable::Delete()
                                             "to the store's server; the record was not deleted")
                                  .arg(m_tableName));
     }
+    const bool fromAhead = aheadServes(true);
     auto& remove = d->queries[Impl::QDelete];
     try {
         if (!remove)
@@ -612,19 +665,35 @@ void TtbTable::Delete()
         notifyState();
         throw;
     }
-    releaseLock();
+    ++d->ownWrites;
+    ++d->orderWrites;
+    // Deleting the row the rows read ahead follow leaves them as they were.
+    if (fromAhead)
+        d->aheadOrderWrites = d->orderWrites;
+    d->locked = false;
+    d->connection->releaseDeletedRow(d->layout.name, d->lockedRowId);
     m_modified = false;
-    moveAfterRemoval();
+    moveAfterRemoval(fromAhead);
     notifyState();
     notifyData();
+}
+
+bool TtbTable::sameCell(const RowBuffer& a, const RowBuffer& b, int column)
+{
+    const Cell& x = a.cells[size_t(column)];
+    const Cell& y = b.cells[size_t(column)];
+    if (x.isText() != y.isText() || x.problem != y.problem)
+        return false;
+    return x.isText() ? a.bytes(x) == b.bytes(y) : x.number == y.number;
 }
 
 void TtbTable::bindCell(engine::Statement& statement, int param, int column) const
 {
     const Cell& cell = d->row.cells[size_t(column)];
+    // The row buffer stays as it is until the statement has run: no copy.
     if (cell.isText())
-        statement.bindText(param,
-                           d->row.bytes(cell).isNull() ? QByteArrayView("") : d->row.bytes(cell));
+        statement.bindTextKept(param, d->row.bytes(cell).isNull() ? QByteArrayView("")
+                                                                  : d->row.bytes(cell));
     else if (d->layout.fields[column].type == FieldType::SmallInt)
         statement.bindInt(param, qint64(cell.number));
     else

@@ -145,6 +145,11 @@ public:
     TField& FieldByName(const QString& name); // case ignored; unknown: EDatabaseError
     const TField& FieldByName(const QString& name) const;
     TField* FindField(const QString& name) const;
+    // The same for a Latin-1 name (QLatin1String("CODE")), found without making a
+    // string of it.
+    TField& FieldByName(QLatin1StringView name);
+    const TField& FieldByName(QLatin1StringView name) const;
+    TField* FindField(QLatin1StringView name) const;
     QList<TField*> Fields() const;
     int FieldCount() const;
     TField& Field(int index) const;
@@ -177,6 +182,7 @@ private:
     void saveForCancel();
     void releaseLock();
     void bindCell(tavro::db::engine::Statement& statement, int param, int column) const;
+    static bool sameCell(const tavro::db::RowBuffer& a, const tavro::db::RowBuffer& b, int column);
 
     // Master/detail.
     void attachDataSource(TDataSource* source);
@@ -223,7 +229,9 @@ private:
     bool readRowById(qint64 rowId, bool inView);
     void doFirst();
     void doLast();
-    void moveAfterRemoval();
+    void moveAfterRemoval(bool fromAhead = false);
+    bool aheadServes(bool forward) const;
+    void serveAhead();
     void keepPosition();
 
     QString m_databaseName = QStringLiteral("Tavro");

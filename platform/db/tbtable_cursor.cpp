@@ -283,7 +283,10 @@ int TtbTable::collectRows(engine::Statement& q, int rows, const char* what)
         if (rows == 0) {
             loadRow(q);
         } else {
-            Impl::AheadRow& row = d->ahead.emplace_back();
+            // The buffers of an earlier batch are used again.
+            if (d->aheadCount == d->ahead.size())
+                d->ahead.emplace_back();
+            Impl::AheadRow& row = d->ahead[d->aheadCount++];
             row.rowId = q.columnInt(0);
             row.values.resize(d->rowSize());
             readColumns(q, row.values);
@@ -324,7 +327,8 @@ void TtbTable::startAhead(bool forward, int rows, int limit)
     d->aheadForward = forward;
     d->aheadAnchor = d->rowId;
     d->aheadGeneration = d->connection->generation;
-    d->aheadWrites = *d->writes;
+    d->aheadWrites = d->othersWrites();
+    d->aheadOrderWrites = d->orderWrites;
     d->aheadStamp = d->rowStamp;
     d->aheadRollbacks = d->connection->rollbacks;
     d->aheadTimer.start();
@@ -544,34 +548,45 @@ void TtbTable::loadRow(const engine::Statement& statement)
 void TtbTable::noteRowRead()
 {
     d->rowStamp = d->connection->readStamp();
-    d->rowWrites = *d->writes;
+    d->rowWrites = d->othersWrites();
     d->rowRollbacks = d->connection->rollbacks;
 }
 
 bool TtbTable::rowIsCurrent() const
 {
-    if (!d->rowStamp || d->rowWrites != *d->writes || d->rowRollbacks != d->connection->rollbacks)
+    if (!d->rowStamp || d->rowWrites != d->othersWrites()
+        || d->rowRollbacks != d->connection->rollbacks)
         return false;
     return d->connection->freshStamp() == d->rowStamp;
 }
 
+bool TtbTable::aheadServes(bool forward) const
+{
+    return d->aheadForward == forward && d->aheadAnchor == d->rowId
+           && d->aheadGeneration == d->connection->generation && d->aheadWrites == d->othersWrites()
+           && d->aheadOrderWrites == d->orderWrites && d->aheadTimer.isValid()
+           && d->aheadTimer.elapsed() < aheadLifetimeMs;
+}
+
+void TtbTable::serveAhead()
+{
+    Impl::AheadRow& next = d->ahead[d->aheadNext++];
+    std::swap(d->row, next.values);
+    d->rowId = next.rowId;
+    d->hasRow = true;
+    d->rowStamp = d->aheadStamp;
+    d->rowWrites = d->aheadWrites;
+    d->rowRollbacks = d->aheadRollbacks;
+    d->aheadAnchor = d->rowId;
+    calculateFields();
+}
+
 bool TtbTable::stepRow(bool forward)
 {
-    const bool batchValid = d->aheadForward == forward && d->aheadAnchor == d->rowId
-                            && d->aheadGeneration == d->connection->generation
-                            && d->aheadWrites == *d->writes && d->aheadTimer.isValid()
-                            && d->aheadTimer.elapsed() < aheadLifetimeMs;
-    if (batchValid) {
-        if (d->aheadNext < d->ahead.size()) {
-            Impl::AheadRow& next = d->ahead[d->aheadNext++];
-            std::swap(d->row, next.values);
-            d->rowId = next.rowId;
-            d->hasRow = true;
-            d->rowStamp = d->aheadStamp;
-            d->rowWrites = d->aheadWrites;
-            d->rowRollbacks = d->aheadRollbacks;
-            d->aheadAnchor = d->rowId;
-            calculateFields();
+    if (aheadServes(forward)) {
+        if (d->aheadNext < d->aheadCount) {
+            serveAhead();
+            d->aheadOnlyDeleted = false;
             return true;
         }
         if (d->aheadEnd)
@@ -581,7 +596,7 @@ bool TtbTable::stepRow(bool forward)
     // batch dropped with rows unread (a write, its age) starts again at one row,
     // so that a walk that writes as it goes reads no row twice.
     const bool continuing = d->aheadForward == forward && d->aheadAnchor == d->rowId;
-    const bool unread = d->aheadNext < d->ahead.size();
+    const bool unread = d->aheadNext < d->aheadCount;
     if (unread && d->walk > 0)
         d->walkWasted = true;
     d->runLength = !continuing ? 1 : unread ? 0 : std::min(d->runLength + 1, 6);
@@ -589,6 +604,7 @@ bool TtbTable::stepRow(bool forward)
     const QVariantList key = currentKey();
     d->dropAhead();
     const int rows = readKeyset(forward, key, limit);
+    d->aheadFromFirst = false;
     if (rows == 0)
         return false;
     startAhead(forward, rows, limit);
@@ -654,6 +670,8 @@ void TtbTable::doFirst()
         d->eof = false;
         d->runLength = std::bit_width(unsigned(limit)) - 1;
         startAhead(true, rows, limit);
+        d->aheadFromFirst = true;
+        d->aheadOnlyDeleted = true;
     } else {
         setNoRow();
     }
@@ -684,11 +702,29 @@ bool TtbTable::readRowById(qint64 rowId, bool inView)
     return runRowQuery(q, first, {rowId}, "Reading a row");
 }
 
-void TtbTable::moveAfterRemoval()
+void TtbTable::moveAfterRemoval(bool fromAhead)
 {
+    // The row removed was the one the rows read ahead follow: the next of them
+    // is the next row (a sale's lines deleted from the first read in one query).
+    if (fromAhead && d->aheadNext < d->aheadCount) {
+        serveAhead();
+        if (d->walk > 0)
+            ++d->walk;
+        d->eof = d->bof = false;
+        return;
+    }
+    const bool noneAfter = fromAhead && d->aheadEnd;
+    // Every row of the view, from its first, was deleted in turn.
+    if (noneAfter && d->aheadFromFirst && d->aheadOnlyDeleted) {
+        d->dropAhead();
+        setNoRow();
+        return;
+    }
     const QVariantList key = currentKey();
     d->dropAhead();
-    if (d->linkHasRow && readKeyset(true, key, 1) > 0) {
+    if (d->linkHasRow && !noneAfter && readKeyset(true, key, 1) > 0) {
+        if (d->walk > 0)
+            ++d->walk;
         d->eof = d->bof = false;
         return;
     }
@@ -839,6 +875,16 @@ bool TtbTable::FindKey(const QVariantList& values)
     d->endWalk();
     if (!d->linkHasRow)
         return false;
+    // A key searched in vain a moment ago, with nothing written or committed
+    // since, is not there now either (a reset asks for each line's recipe).
+    const std::optional<quint64> stamp = d->connection->cheapStamp();
+    Impl::Misses& misses = d->misses;
+    const bool missesHold = stamp && misses.stamp == stamp && misses.others == d->othersWrites()
+                            && misses.own == d->ownWrites
+                            && misses.rollbacks == d->connection->rollbacks
+                            && misses.link == d->linkValues;
+    if (missesHold && std::find(misses.keys.begin(), misses.keys.end(), key) != misses.keys.end())
+        return false;
     // Read into the buffer only on a hit: a miss leaves the cursor where it was.
     auto& q = keyQuery(false, int(key.size()));
     {
@@ -846,8 +892,21 @@ bool TtbTable::FindKey(const QVariantList& values)
         int param = bindWhere(q);
         for (const QVariant& value : key)
             q.bind(param++, value);
-        if (!q.step("Searching by key"))
+        if (!q.step("Searching by key")) {
+            if (stamp) {
+                if (!missesHold) {
+                    misses = Impl::Misses{};
+                    misses.stamp = stamp;
+                    misses.others = d->othersWrites();
+                    misses.own = d->ownWrites;
+                    misses.rollbacks = d->connection->rollbacks;
+                    misses.link = d->linkValues;
+                }
+                if (misses.keys.size() < Impl::Misses::kept)
+                    misses.keys.push_back(key);
+            }
             return false;
+        }
         loadRow(q);
     }
     d->eof = d->bof = false;

@@ -28,6 +28,7 @@ struct TtbTable::Impl
     QByteArray postWhat;              // "Posting a row of KRCSHEAD", for errors
     QString selectList;               // the row identity, then every stored column
     QHash<QString, int> columnByName; // upper-case name -> column
+    std::vector<std::pair<QByteArray, int>> columnByLatin1; // the same, sorted by name
 
     // Current index: its columns, in key order.
     std::vector<int> keyColumns;
@@ -80,7 +81,12 @@ struct TtbTable::Impl
         qint64 rowId;
         tavro::db::RowBuffer values;
     };
-    std::vector<AheadRow> ahead;
+    std::vector<AheadRow> ahead; // the first aheadCount are the batch
+    size_t aheadCount = 0;
+    // The batch was read from the view's first row, and every row before the
+    // current one has been deleted since: when it runs out, the view is empty.
+    bool aheadFromFirst = false;
+    bool aheadOnlyDeleted = false;
     // When the current row was read: the connection's stamp, this table's write
     // counter and the rollbacks then. Edit re-reads the row under its lock only
     // when one of them moved since.
@@ -88,6 +94,26 @@ struct TtbTable::Impl
     quint64 rowWrites = 0, rowRollbacks = 0;
     std::optional<quint64> aheadStamp;
     quint64 aheadRollbacks = 0;
+    // This view's own writes to its table, and those of them that may change
+    // which rows the view holds or their order (an insert, a delete, a key or,
+    // under a filter, any field changed). A view's own post leaves its row
+    // buffer as stored and its other rows alone: only the writes of others, and
+    // its own that reorder it, make what it read stale.
+    quint64 ownWrites = 0;
+    quint64 orderWrites = 0;
+    quint64 aheadOrderWrites = 0;
+    quint64 othersWrites() const { return *writes - ownWrites; }
+
+    // Keys that FindKey found nothing for, while nothing has changed since.
+    struct Misses
+    {
+        static constexpr size_t kept = 16;
+        std::vector<QVariantList> keys;
+        std::optional<quint64> stamp;
+        quint64 others = 0, own = 0, rollbacks = 0;
+        QVariantList link;
+    };
+    Misses misses;
     size_t aheadNext = 0;
     bool aheadForward = true;
     bool aheadEnd = false;   // the batch reached the end of the view
@@ -116,7 +142,7 @@ struct TtbTable::Impl
     Handle nextSame, nextLater, priorSame, priorLater;
     void dropAhead()
     {
-        ahead.clear();
+        aheadCount = 0;
         aheadNext = 0;
         aheadEnd = false;
         aheadAnchor = -1;
@@ -138,6 +164,7 @@ struct TtbTable::Impl
         priorSame.reset();
         priorLater.reset();
         dropAhead();
+        misses = Misses{};
     }
 };
 

@@ -248,6 +248,35 @@ void TField::setValue(const QVariant& value)
     m_table->fieldWritten(*this);
 }
 
+void TField::setValueOf(const TField& source)
+{
+    const bool sameType = source.m_def.type == m_def.type
+                          && (m_def.type != FieldType::String || source.m_def.size <= m_def.size);
+    if (!sameType) {
+        setValue(source.Value());
+        return;
+    }
+    const RowBuffer& from = source.usableRow();
+    if (m_def.type == FieldType::Date)
+        source.storedDate(from); // a text that is no date is reported, not copied
+    else if (m_def.type == FieldType::Time)
+        source.storedTime(from);
+    const Cell cell = from.cells[size_t(source.m_column)];
+    // A field of the same row is copied out first: writing appends to the bytes
+    // the source's text lies in.
+    const QByteArray text = cell.isText() && &source.DataSet() == m_table
+                                ? from.bytes(cell).toByteArray()
+                                : QByteArray();
+    RowBuffer& to = m_table->writeBuffer(*this);
+    if (!cell.isText())
+        to.setNumber(m_column, cell.number);
+    else if (&source.DataSet() == m_table)
+        to.setText(m_column, QByteArrayView(text));
+    else
+        to.setText(m_column, from.bytes(cell));
+    m_table->fieldWritten(*this);
+}
+
 void TField::setAsString(const QString& value)
 {
     if (m_def.type != FieldType::String) {

@@ -64,6 +64,11 @@ public:
     void setAsBoolean(bool value); // "T"/"F" for strings, 1/0 for numbers
     void setValue(const QVariant& value);
     void Clear();
+    // The value of another field, as setValue(source.Value()) would set it, but
+    // copied as stored when both fields are of one type (a record copied to its
+    // history table field by field). A source value that does not fit its field
+    // throws as its readers do.
+    void setValueOf(const TField& source);
 
 private:
     friend class TtbTable;

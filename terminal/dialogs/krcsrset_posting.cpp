@@ -13,7 +13,10 @@
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 
+#include <QPointer>
+
 #include <cmath>
+#include <vector>
 
 using tavro::terminal::PeriodTotals;
 
@@ -39,16 +42,37 @@ bool isBlank(const QString& value)
     return value.trimmed().isEmpty();
 }
 
+// Whether the table's current row holds these values in these fields already
+// (the salesperson or tax code of the line before): Edit reads it afresh under
+// its lock if anyone may have changed it since, so no search is needed.
+bool standsOn(TtbTable& table, const QStringList& fields, const QVariantList& key)
+{
+    if (table.IsEmpty() || table.Eof() || table.State() != dsBrowse)
+        return false;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const TField& field = table.FieldByName(fields.at(i));
+        if (field.DataType() == tavro::db::FieldType::String) {
+            if (field.AsString() != key.at(i).toString())
+                return false;
+        } else if (field.Value() != key.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Locates a row on the table's current index, or on `indexFields` when the
 // component carries none; a miss leaves the cursor, so callers must skip.
 bool locate(TtbTable& table, const QString& indexFields, const QVariantList& key)
 {
     if (!table.Active())
         table.Open();
-    if (table.currentIndexFields().isEmpty()
-        || table.currentIndexFields().mid(0, indexFields.count(QLatin1Char(';')) + 1)
-               != indexFields.split(QLatin1Char(';')))
+    const QStringList fields = indexFields.split(QLatin1Char(';'));
+    const QStringList current = table.currentIndexFields();
+    if (current.isEmpty() || current.mid(0, fields.size()) != fields)
         table.setIndexFieldNames(indexFields);
+    else if (key.size() == fields.size() && standsOn(table, fields, key))
+        return true;
     return table.FindKey(key);
 }
 
@@ -194,19 +218,20 @@ void TwKRCSRSET::PostLineHistory()
     if (shippedOrder && quantity == 0)
         return;
 
+    // Fields of the same kind are copied as they are stored.
     auto append = [&](double rowQuantity, const QString& serial) {
         history.Append();
-        field(history, "CODE").setAsString(text(line, "BD_ITEM"));
+        field(history, "CODE").setValueOf(field(line, "BD_ITEM"));
         if (!serial.isEmpty())
             field(history, "SERLNUM").setAsString(serial);
         if (quantity != 0)
             field(history, "COST").setAsFloat(number(line, "BD_COST") / quantity);
-        field(history, "CUST_VEND").setAsString(text(head, "HD_CODE"));
+        field(history, "CUST_VEND").setValueOf(field(head, "HD_CODE"));
         field(history, "DATE").setAsDate(field(head, "HD_DATE").AsDate());
-        field(history, "DESC").setAsString(text(line, "BD_DESC"));
-        field(history, "INV_NUM").setAsFloat(number(head, "HD_INVNUM"));
-        field(history, "PRICE").setAsFloat(number(line, "BD_PRICE"));
-        field(history, "FROM_PC").setAsString(text(line, "BD_STORE"));
+        field(history, "DESC").setValueOf(field(line, "BD_DESC"));
+        field(history, "INV_NUM").setValueOf(field(head, "HD_INVNUM"));
+        field(history, "PRICE").setValueOf(field(line, "BD_PRICE"));
+        field(history, "FROM_PC").setValueOf(field(line, "BD_STORE"));
         field(history, "QUAN").setAsFloat(rowQuantity);
         field(history, "IO").setAsString(movementCode(text(head, "HD_TYPE")));
         history.Post();
@@ -373,24 +398,74 @@ void TwKRCSRSET::PostLongReceivable()
     receivables.Post();
 }
 
-void TwKRCSRSET::CopyRow(TtbTable& Source, TtbTable& Dest)
+namespace {
+
+// Which field of Dest each field of Source goes to, worked out once for a pair
+// of tables as they are open now: a reset copies tens of thousands of rows
+// between the same few pairs.
+struct CopyPlan
 {
-    Dest.Append();
+    QPointer<TtbTable> source, dest;
+    QString sourceFile, destFile;
+    int sourceFields = 0, destFields = 0;
+    std::vector<std::pair<TField*, TField*>> fields;
+
+    bool fits(TtbTable& from, TtbTable& to) const
+    {
+        return source == &from && dest == &to && sourceFields == from.FieldCount()
+               && destFields == to.FieldCount() && sourceFile == from.TableName()
+               && destFile == to.TableName();
+    }
+};
+
+const CopyPlan& copyPlan(TtbTable& Source, TtbTable& Dest)
+{
+    static std::vector<CopyPlan> plans;
+    for (const CopyPlan& plan : plans) {
+        if (plan.fits(Source, Dest))
+            return plan;
+    }
+    std::erase_if(plans, [&](const CopyPlan& plan) {
+        return !plan.source || !plan.dest || (plan.source == &Source && plan.dest == &Dest);
+    });
+    CopyPlan plan{
+        &Source,           &Dest, Source.TableName(), Dest.TableName(), Source.FieldCount(),
+        Dest.FieldCount(), {}};
     for (TField* from : Source.Fields()) {
-        if (from->Calculated() || from->IsNull())
+        if (from->Calculated())
             continue;
         // The history layouts end before the newest header fields; a field that
         // Dest does not hold is a layout difference, not a failure.
         TField* to = Dest.FindField(from->FieldName());
         if (!to || to->Calculated())
             continue;
+        plan.fields.emplace_back(from, to);
+    }
+    plans.push_back(std::move(plan));
+    return plans.back();
+}
+
+} // namespace
+
+void TwKRCSRSET::CopyRow(TtbTable& Source, TtbTable& Dest)
+{
+    Dest.Append();
+    for (const auto& [from, to] : copyPlan(Source, Dest).fields) {
         try {
-            to->setValue(from->Value());
+            if (from->IsNull())
+                continue;
+            to->setValueOf(*from);
         } catch (const Exception& error) {
-            // The reset runs in one transaction: no dialog until it is over.
+            // The reset runs in one transaction: no dialog until it is over. A
+            // stored value that does not fit its field has no text to show.
+            QString value;
+            try {
+                value = from->AsString();
+            } catch (const Exception&) {
+            }
             DeferredMessages.append(QStringLiteral("%1 of %2 not copied to %3: %4 (%5)")
                                         .arg(from->FieldName(), Source.TableName(),
-                                             Dest.TableName(), from->AsString(), error.Message()));
+                                             Dest.TableName(), value, error.Message()));
         }
     }
     Dest.Post();

@@ -329,6 +329,41 @@ TEST_F(MasterDetailTest, DetailShowsAndFollowsTheMastersRow)
     EXPECT_EQ(body->RecordCount(), 0);
 }
 
+// A sale's lines walked, each posted as it goes, then deleted from the first as
+// the reset does: every line is seen once with what was posted, a line another
+// view adds meanwhile is deleted too, and the other sale keeps its lines.
+TEST_F(MasterDetailTest, LinesPostedAndDeletedFromTheFirstAreEachSeenOnce)
+{
+    auto other = openTable("BODY", "0 - TRAN+REF");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(head->FindKey({1}));
+        QStringList walked;
+        for (body->First(); !body->Eof(); body->Next()) {
+            walked << body->FieldByName("ITEM").AsString();
+            body->Edit();
+            body->FieldByName("ITEM").setAsString(walked.last() + "*");
+            body->Post();
+        }
+        EXPECT_EQ(walked,
+                  round == 0 ? QStringList({"C", "A", "E"}) : QStringList({"C*", "A*", "E*"}));
+        if (round == 0)
+            continue;
+        QStringList deleted;
+        body->First();
+        while (!body->Eof()) {
+            deleted << body->FieldByName("ITEM").AsString();
+            if (deleted.size() == 1)
+                addRows(*other, {"TRAN", "REF", "ITEM"}, {{1.0, 12.0, "late"}});
+            body->Delete();
+        }
+        EXPECT_EQ(deleted, QStringList({"C**", "A**", "late", "E**"}));
+        EXPECT_TRUE(body->IsEmpty());
+    }
+    head->Next();
+    EXPECT_EQ(column(*body, "ITEM"), QStringList({"B", "D"}));
+}
+
 TEST_F(MasterDetailTest, AppendedDetailTakesTheMastersLinkValue)
 {
     ASSERT_TRUE(head->FindKey({3}));

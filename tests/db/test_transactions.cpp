@@ -167,4 +167,19 @@ TEST_F(TransactionTest, EditSeesTheRowAsStoredAfterARollbackOrAnotherCommit)
     counter->Cancel();
 }
 
+// A field set to the value it has is no change: the post writes nothing.
+TEST_F(TransactionTest, APostThatChangesNothingWritesNothing)
+{
+    ASSERT_TRUE(counter->FindKey({"TRAN"}));
+    counter->Edit();
+    counter->FieldByName("NEXT").setAsFloat(100);
+    FaultInjector::setFailAfter(0);
+    EXPECT_NO_THROW(counter->Post());
+    EXPECT_EQ(FaultInjector::writesSeen(), 0);
+    counter->Edit();
+    counter->FieldByName("NEXT").setAsFloat(101);
+    EXPECT_THROW(counter->Post(), EDatabaseError) << "a real change is written";
+    counter->Cancel();
+}
+
 } // namespace

@@ -173,8 +173,9 @@ std::unique_ptr<PgServer> PgServer::start(const QString& dir, qint64 watched, Fi
     const QString stop = shellQuoted(binDir() + QStringLiteral("/pg_ctl")) + QStringLiteral(" -D ")
                          + shellQuoted(server->m_dataDir) + QStringLiteral(" -m immediate stop");
     const QString asUser = asRoot() ? QStringLiteral("runuser -u postgres -- ") : QString();
-    const QString remove = server->m_keepFiles ? QString()
-                                               : QStringLiteral("; rm -rf ") + shellQuoted(server->m_dir);
+    const QString remove = server->m_keepFiles
+                               ? QString()
+                               : QStringLiteral("; rm -rf ") + shellQuoted(server->m_dir);
     const QString script = QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
                                           "%2%3 >/dev/null 2>&1%4")
                                .arg(pid)
