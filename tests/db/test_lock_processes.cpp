@@ -126,11 +126,8 @@ int runWorker(const std::string& mode)
     return 4;
 }
 
-[[maybe_unused]] const bool workerDone = [] {
-    if (const char* mode = std::getenv(workerVariable))
-        ::_exit(runWorker(mode));
-    return true;
-}();
+[[maybe_unused]] const bool workerDone
+    = tavro::test::runAsWorkerWhenAsked(workerVariable, runWorker);
 
 class LockProcessTest : public DbTest
 {

@@ -7,9 +7,19 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace tavro::test {
+
+// Makes this test program a worker when `variable` is set in its environment:
+// `worker` runs with the variable's value once main has made the application
+// and every static object of the program exists, in place of the tests, and
+// what it returns is the program's exit status; its standard output is the
+// worker's alone. Call it to initialise a namespace-scope constant. (Defined
+// with the test programs' main.)
+bool runAsWorkerWhenAsked(const char* variable, std::function<int(const std::string&)> worker);
 
 // Starts this test program again with `variable`=`mode` in its environment.
 std::unique_ptr<QProcess> startWorker(const char* variable, const QString& mode);

@@ -82,24 +82,10 @@ int runSaleWorker(const QString& spec)
     return failures == 0 ? 0 : 6;
 }
 
-// The worker runs once main has made the application and every static object
-// of the program exists, before the first test.
-class SaleWorker : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        if (const char* spec = std::getenv(workerVariable)) {
-            const int result = runSaleWorker(QString::fromLatin1(spec));
-            std::fflush(stdout);
-            std::fflush(stderr);
-            ::_exit(result);
-        }
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const saleWorker
-    = ::testing::AddGlobalTestEnvironment(new SaleWorker);
+[[maybe_unused]] const bool saleWorker
+    = tavro::test::runAsWorkerWhenAsked(workerVariable, [](const std::string& spec) {
+          return runSaleWorker(QString::fromStdString(spec));
+      });
 
 QList<QVariantMap> rows(const QString& table)
 {

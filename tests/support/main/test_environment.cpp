@@ -3,6 +3,50 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavro::test {
+
+namespace {
+
+struct Worker
+{
+    const char* variable;
+    std::function<int(const std::string&)> run;
+};
+
+// Filled while the program's static objects are made.
+std::vector<Worker>& workers()
+{
+    static std::vector<Worker> all;
+    return all;
+}
+
+} // namespace
+
+bool runAsWorkerWhenAsked(const char* variable, std::function<int(const std::string&)> worker)
+{
+    workers().push_back({variable, std::move(worker)});
+    return true;
+}
+
+} // namespace tavro::test
+
+bool runWorkerIfAsked(int& status)
+{
+    for (const auto& worker : tavro::test::workers()) {
+        if (const char* mode = std::getenv(worker.variable)) {
+            status = worker.run(mode);
+            return true;
+        }
+    }
+    return false;
+}
+
 void pinTestEnvironment()
 {
     auto setDefault = [](const char* name, const char* value) {
