@@ -72,10 +72,6 @@ void TForm1::InvoiceQuestions(double) {}
 
 // ===== work built later
 
-void TForm1::MaintainCustomer(const QString&) {}
-
-void TForm1::ChangeCustomerCode() {}
-
 void TForm1::DepartmentSale(const QString&, const QString&) {}
 
 void TForm1::DeleteSale() {}
@@ -96,16 +92,6 @@ void TForm1::ReprintSale() {}
 
 void TForm1::PaymentOnAccount() {}
 
-void TForm1::PaidOut() {}
-
-void TForm1::ClockIn() {}
-
-void TForm1::ClockOut() {}
-
-void TForm1::XTotals() {}
-
-void TForm1::ZTotals() {}
-
 void TForm1::AddTip() {}
 
 void TForm1::RunQuestions() {}
@@ -120,8 +106,6 @@ void TForm1::FindCrossReference(const QString& Code, QString& ItemCode)
 {
     ItemCode = tavro::terminal::FindCrossReference(Core(), Code);
 }
-
-void TForm1::ShowPoints() {}
 
 // ===== end of work built later
 
@@ -150,30 +134,9 @@ void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
     add(table, "PA", [&form] { form.PaymentOnAccount(); });
 }
 
-void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "PO", [&form] { form.PaidOut(); });
-}
-
 void addReprintFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "RP", [&form] { form.ReprintSale(); });
-}
-
-void addClockFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "TI", [&form] { form.ClockIn(); });
-    add(table, "TO", [&form] { form.ClockOut(); });
-}
-
-void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "XT", [&form] { form.XTotals(); });
-}
-
-void addZOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "ZT", [&form] { form.ZTotals(); });
 }
 
 void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
@@ -186,13 +149,6 @@ void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
 void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "VO", [&form] { form.VoidSale(); });
-}
-
-void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    // MC maintains customers from an empty customer code.
-    add(table, "MC", [&form] { form.MaintainCustomer(QString()); });
-    add(table, "CC", [&form] { form.ChangeCustomerCode(); });
 }
 
 void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)

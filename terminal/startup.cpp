@@ -5,10 +5,16 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 #include "terminal/dialogs/krarlurp_form.h"
+#include "terminal/dialogs/krarmcst_form.h"
 #include "terminal/dialogs/krcsford_form.h"
 #include "terminal/dialogs/krcslgin_form.h"
+#include "terminal/dialogs/krcsmpos_form.h"
 #include "terminal/dialogs/krcsrset_form.h"
+#include "terminal/dialogs/krcsxtee_form.h"
+#include "terminal/dialogs/krcsztee_form.h"
+#include "terminal/dialogs/krgllkup_form.h"
 #include "terminal/dialogs/krstlkup_form.h"
+#include "terminal/dialogs/krtcclki_form.h"
 #include "terminal/dialogs/twcustlookup.h"
 #include "terminal/dialogs/twfuncmenu.h"
 #include "terminal/dialogs/twitemlookup.h"
@@ -76,24 +82,30 @@ QList<StartupForm> startupForms()
     }));
     forms.append(row("TwMessageYesNo", "Error creating message form.",
                      [] { Application->CreateForm(wMessageYesNo); }));
-    forms.append(
-        row("Tkrcslgin", "Error creating login form.", [] { Application->CreateForm(krcslgin); }));
-    forms.append(row("TKRCSMPOS", "Error creating paid out form."));
-    forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
-    forms.append(row("Tkrtcclki", "Error creating clock in form."));
+    forms.append(row("Tkrcslgin", "Error creating login form.",
+                     [] { Application->CreateForm(krcslgin); }));
+    forms.append(row("TKRCSMPOS", "Error creating paid out form.",
+                     [] { Application->CreateForm(KRCSMPOS); }));
+    forms.append(row("Tkrgllkup", "Error creating gl lookup form.",
+                     [] { Application->CreateForm(krgllkup); }));
+    forms.append(row("Tkrtcclki", "Error creating clock in form.",
+                     [] { Application->CreateForm(krtcclki); }));
     forms.append(row("Tkrcsford", "Error creating find order form.",
                      [] { Application->CreateForm(krcsford); }));
     forms.append(row("TwTouchpad", "Error creating touchpad form.",
                      [] { Application->CreateForm(wTouchpad); }));
-    forms.append(row("Tkrcsxtee", "Error creating XT form."));
-    forms.append(row("Tkrcsztee", "Error creating ZT form."));
+    forms.append(row("Tkrcsxtee", "Error creating XT form.",
+                     [] { Application->CreateForm(krcsxtee); }));
+    forms.append(row("Tkrcsztee", "Error creating ZT form.",
+                     [] { Application->CreateForm(krcsztee); }));
     forms.append(row("TwComments", "Error creating comments form.",
                      [] { Application->CreateForm(wComments); }));
     forms.append(
         row("TwAbout", "Error creating about form.", [] { Application->CreateForm(wAbout); }));
     forms.append(row("Twkrarmpay", "Error creating payment on account form."));
     forms.append(row("TwSerial", "Error creating serial number form."));
-    StartupForm customers = row("TKrarmcst", "Error creating customer form.");
+    StartupForm customers = row("TKrarmcst", "Error creating customer form.",
+                                [] { Application->CreateForm(Krarmcst); });
     customers.stopsStartup = true;
     forms.append(customers);
     forms.append(row("TwCreditCard", "Error creating credit card form."));
