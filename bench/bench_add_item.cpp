@@ -241,9 +241,9 @@ void ScreenAddItem(benchmark::State& state)
     state.counters["median_ms"] = screenMedian;
 }
 
-// The same rows written by hand: the item and store rows found by key, the
-// header's line reference, then line, header totals, item and store in one
-// durable transaction.
+// The same rows written by hand: the item and store rows found by key, then the
+// header's line reference, the line, the header totals, the item and the store
+// in one durable transaction.
 void HandAddItem(benchmark::State& state)
 {
     terminal();
@@ -314,12 +314,11 @@ void HandAddItem(benchmark::State& state)
         const sqlite3_int64 stockRow = sqlite3_column_int64(findStock, 0);
         sqlite3_reset(findStock);
 
+        exec(db, "BEGIN IMMEDIATE");
         sqlite3_bind_int64(raiseRef, 1, headRow);
         check(sqlite3_step(raiseRef), db, "raise ref");
         const double ref = sqlite3_column_double(raiseRef, 0);
         sqlite3_reset(raiseRef);
-
-        exec(db, "BEGIN IMMEDIATE");
         sqlite3_bind_double(addLine, 1, tran);
         sqlite3_bind_double(addLine, 2, ref);
         sqlite3_bind_text(addLine, 3, code.constData(), int(code.size()), SQLITE_STATIC);

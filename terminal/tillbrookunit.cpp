@@ -217,9 +217,14 @@ void TForm1::buildComponents()
     lTaxLbl = makeLabel(gbSale, QStringLiteral("lTaxLbl"), QStringLiteral("Tax:"), 8, 80);
     lTax = makeDBText(gbSale, QStringLiteral("lTax"), 80, 80);
     llines = makeLabel(gbSale, QStringLiteral("llines"), QStringLiteral("# of Lines:"), 8, 104);
-    // Its text changes with every item: a fixed size repaints the label alone.
+    // Their texts change with every item: a fixed size repaints each label
+    // alone and spares measuring its text again (the totals reach to the arrows).
     llines->setAutoSize(false);
     llines->resize(240, llines->height());
+    for (TDBText* total : {lTran, lTxbl, lNonTxbl, lTax}) {
+        total->setAutoSize(false);
+        total->resize(176, total->fontMetrics().height());
+    }
     fcShapeBtn1 = new TfcShapeBtn(gbSale, QStringLiteral("fcShapeBtn1"));
     fcShapeBtn1->setShape(bsTriangleUp);
     fcShapeBtn1->setBounds(260, 20, 56, 50);

@@ -169,6 +169,10 @@ void TForm::Show()
     } else
         show();
     raise();
+    // Without a window manager nobody activates a window that is shown, and a
+    // window that is not active gets no focus events: its boxes' enter and exit
+    // handlers would never run while the keys still reach them.
+    activateWindow();
 }
 
 void TForm::setBorderStyle(TFormBorderStyle style)

@@ -116,6 +116,22 @@ protected:
 
 } // namespace
 
+TEST_F(SaleEntryTest, ShowingTheSaleScreenGivesItTheKeyboard)
+{
+    // Without a window manager nobody activates a shown window, and a window
+    // that is not active gets no focus events: the boxes' enter and exit
+    // handlers never ran although the keys reached them.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Form1->isActiveWindow());
+    Form1->Show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form1->isActiveWindow());
+    EXPECT_TRUE(Form1->eOper->Focused());
+}
+
 TEST_F(SaleEntryTest, AnAcceptedOperatorShowsTheCodeAndMovesOnToTheStation)
 {
     enter(Form1->eOper, QStringLiteral("9999"));
