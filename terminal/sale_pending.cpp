@@ -85,8 +85,6 @@ void TForm1::ChangeCustomerCode() {}
 
 void TForm1::DepartmentSale(const QString&, const QString&) {}
 
-void TForm1::DeleteSale() {}
-
 void TForm1::DiscountSale() {}
 
 void TForm1::DeleteLine() {}
@@ -210,11 +208,6 @@ void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
     // MC maintains customers from an empty customer code.
     add(table, "MC", [&form] { form.MaintainCustomer(QString()); });
     add(table, "CC", [&form] { form.ChangeCustomerCode(); });
-}
-
-void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "DS", [&form] { form.DeleteSale(); });
 }
 
 void addDiscountFunctionCodes(FunctionTable& table, TForm1& form)
