@@ -5,9 +5,19 @@
 #include "terminal/function_codes.h"
 #include "terminal/tillbrookunit.h"
 
+#include "platform/db/field_access.h"
+#include "platform/db/tbtable.h"
+#include "platform/rtl/format.h"
 #include "platform/vcl/button_edit.h"
+#include "platform/vcl/label.h"
+#include "platform/vcl/rich_edit.h"
 #include "platform/vcl/timer.h"
+#include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/sale_deletion.h"
+#include "terminal/sale/sale_discount.h"
+#include "terminal/sale/sale_rows.h"
+
+#include <QColor>
 
 using namespace tavro::terminal;
 
@@ -22,6 +32,27 @@ void TForm1::DeleteSale()
     eMain->SetFocus();
 }
 
+void TForm1::DiscountSale()
+{
+    const std::optional<DiscountDone> done = tavro::terminal::DiscountSale(Core());
+    if (done)
+        eMain->Clear();
+    eMain->SetFocus();
+    if (!done)
+        return;
+    CalcSaleTax();
+    const TtbTable& head = locateSaleHeader(Core());
+    const double balance = tavro::db::num(head, "HD_BAL");
+    lTitle->setFontColor(Qt::red);
+    lBalance->setFontColor(Qt::red);
+    lTitle->setCaption(QStringLiteral("Balance"));
+    RichEdit1->Lines()->Add(Format(QStringLiteral("Balance              %11.2m"), balance));
+    lBalance->setCaption(Format(QStringLiteral("%11.2m"), balance));
+    if (done->line)
+        PoleDisplay(discountPoleLine(done->line->quantity, done->line->ext, done->line->desc),
+                    poleTotalLine(tavro::db::num(head, "HD_TOTAL")));
+}
+
 namespace tavro::terminal {
 
 void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)
@@ -29,6 +60,13 @@ void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)
     table.add(
         QStringLiteral("DS"), FunctionNeeds::Sale, [&form](const QString&) { form.DeleteSale(); },
         QStringLiteral("There is no sale started so there is no sale to remove."));
+}
+
+void addDiscountFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    table.add(
+        QStringLiteral("DI"), FunctionNeeds::Sale, [&form](const QString&) { form.DiscountSale(); },
+        QStringLiteral("There is no sale started so a discount can not be made."));
 }
 
 } // namespace tavro::terminal

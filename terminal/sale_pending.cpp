@@ -85,8 +85,6 @@ void TForm1::ChangeCustomerCode() {}
 
 void TForm1::DepartmentSale(const QString&, const QString&) {}
 
-void TForm1::DiscountSale() {}
-
 void TForm1::DeleteLine() {}
 
 void TForm1::VoidSale() {}
@@ -208,11 +206,6 @@ void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
     // MC maintains customers from an empty customer code.
     add(table, "MC", [&form] { form.MaintainCustomer(QString()); });
     add(table, "CC", [&form] { form.ChangeCustomerCode(); });
-}
-
-void addDiscountFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "DI", [&form] { form.DiscountSale(); });
 }
 
 void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form)
