@@ -85,15 +85,11 @@ void TForm1::ChangeCustomerCode() {}
 
 void TForm1::DepartmentSale(const QString&, const QString&) {}
 
-void TForm1::DeleteLine() {}
-
 void TForm1::VoidSale() {}
 
 void TForm1::SaveOrder() {}
 
 void TForm1::FindOrder() {}
-
-void TForm1::ReloadSale() {}
 
 void TForm1::ReprintSale() {}
 
@@ -206,11 +202,6 @@ void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
     // MC maintains customers from an empty customer code.
     add(table, "MC", [&form] { form.MaintainCustomer(QString()); });
     add(table, "CC", [&form] { form.ChangeCustomerCode(); });
-}
-
-void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "DL", [&form] { form.DeleteLine(); });
 }
 
 void addQuestionFunctionCodes(FunctionTable& table, TForm1& form)
