@@ -87,8 +87,6 @@ void TForm1::DepartmentSale(const QString&, const QString&) {}
 
 void TForm1::VoidSale() {}
 
-void TForm1::SaveOrder() {}
-
 void TForm1::FindOrder() {}
 
 void TForm1::ReprintSale() {}
@@ -183,13 +181,6 @@ void addLookupFunctionCodes(FunctionTable& table, TForm1& form)
     add(table, "FU", [&form] { form.FunctionMenu(); });
     // FX reaches the menu through the F5 button's handler.
     add(table, "FX", [&form] { form.bf5Click(); });
-}
-
-void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "SO", [&form] { form.SaveOrder(); });
-    add(table, "CQ", [&form] { form.SaveOrder(); });
-    add(table, "FO", [&form] { form.FindOrder(); });
 }
 
 void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
