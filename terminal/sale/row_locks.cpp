@@ -35,22 +35,18 @@ RowLocks::~RowLocks()
     }
 }
 
-TtbTable* RowLocks::lock(const TtbTable& like, const QString& fields, const QVariantList& key,
-                         const LockWait& wait)
+std::unique_ptr<TtbTable> RowLocks::openLike(const TtbTable& like) const
 {
-    const QString id = rowId(like, fields, key);
-    for (const auto& held : m_held) {
-        if (held->id == id)
-            return held->view.get();
-    }
     auto view = std::make_unique<TtbTable>();
     view->setSession(&like.Session());
     view->setDatabaseName(like.DatabaseName());
     view->setTableName(like.TableName());
     view->Open();
-    view->setIndexFieldNames(fields);
-    if (!view->FindKey(key))
-        return nullptr;
+    return view;
+}
+
+TtbTable* RowLocks::hold(const QString& id, std::unique_ptr<TtbTable> view, const LockWait& wait)
+{
     const int quiet
         = wait.failures ? std::max(0, wait.quietTries - *wait.failures) : wait.quietTries;
     const int failed = editWithRetry(*view, wait.text, quiet);
@@ -59,6 +55,35 @@ TtbTable* RowLocks::lock(const TtbTable& like, const QString& fields, const QVar
     auto held = std::make_shared<Held>(Held{id, std::move(view)});
     m_held.append(held);
     return held->view.get();
+}
+
+TtbTable* RowLocks::lock(const TtbTable& like, const QString& fields, const QVariantList& key,
+                         const LockWait& wait)
+{
+    const QString id = rowId(like, fields, key);
+    for (const auto& held : m_held) {
+        if (held->id == id)
+            return held->view.get();
+    }
+    std::unique_ptr<TtbTable> view = openLike(like);
+    view->setIndexFieldNames(fields);
+    if (!view->FindKey(key))
+        return nullptr;
+    return hold(id, std::move(view), wait);
+}
+
+TtbTable* RowLocks::lockFirst(const TtbTable& like, const LockWait& wait)
+{
+    const QString id = rowId(like, QStringLiteral("(first)"), {});
+    for (const auto& held : m_held) {
+        if (held->id == id)
+            return held->view.get();
+    }
+    std::unique_ptr<TtbTable> view = openLike(like);
+    view->First();
+    if (view->IsEmpty())
+        return nullptr;
+    return hold(id, std::move(view), wait);
 }
 
 void RowLocks::postAll()

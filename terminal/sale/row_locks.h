@@ -44,10 +44,17 @@ public:
     TtbTable* lock(const TtbTable& like, const QString& fields, const QVariantList& key,
                    const LockWait& wait);
 
+    // The first row of the table `like` names (the company record), locked as
+    // above; nullptr when the table is empty.
+    TtbTable* lockFirst(const TtbTable& like, const LockWait& wait);
+
     // Posts every locked row; inside the operation's transaction.
     void postAll();
 
 private:
+    std::unique_ptr<TtbTable> openLike(const TtbTable& like) const;
+    TtbTable* hold(const QString& id, std::unique_ptr<TtbTable> view, const LockWait& wait);
+
     struct Held
     {
         QString id;
