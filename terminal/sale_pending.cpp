@@ -74,10 +74,6 @@ void TForm1::DepartmentSale(const QString&, const QString&) {}
 
 void TForm1::VoidSale() {}
 
-void TForm1::FindOrder() {}
-
-void TForm1::ReprintSale() {}
-
 void TForm1::PaymentOnAccount() {}
 
 void TForm1::PaidOut() {}
@@ -137,11 +133,6 @@ void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
 void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "PO", [&form] { form.PaidOut(); });
-}
-
-void addReprintFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "RP", [&form] { form.ReprintSale(); });
 }
 
 void addClockFunctionCodes(FunctionTable& table, TForm1& form)

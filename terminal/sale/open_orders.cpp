@@ -146,6 +146,20 @@ std::optional<SavedOrder> SaveOrder(SaleCore& core)
     return saved;
 }
 
+bool TakeUpOrder(SaleCore& core, double tran)
+{
+    SaleContext& context = core.context();
+    if (context.SaleStarted())
+        return false;
+    TtbTable& head = *dm->tbkrcshead;
+    head.Refresh();
+    if (!findOn(head, QStringLiteral("HD_TRAN"), {tran})
+        || str(head, "HD_TYPE") != QLatin1String("O"))
+        return false;
+    context.startSale(tran);
+    return true;
+}
+
 QString storedSaleFilter(const QString& type, bool ownStationOnly, const QString& station)
 {
     QString filter = QStringLiteral("hd_type = ") + QuotedFilterValue(type);

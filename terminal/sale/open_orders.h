@@ -50,6 +50,11 @@ struct SavedOrder
 // order.
 std::optional<SavedOrder> SaveOrder(SaleCore& core);
 
+// Makes stored open order `tran` the running sale again, its receipt rebuilt
+// (ReloadSale). False, with nothing changed, when it is no longer an open order
+// on file (finished or deleted by another station since it was listed).
+bool TakeUpOrder(SaleCore& core, double tran);
+
 // The Find Order list's filter of the stored sales of `type` ("O" open orders,
 // "I" invoices), limited to `station` when the station views only its own
 // (VIEW_STAT "Y"); the station's code is quoted as a filter literal.

@@ -6,7 +6,9 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/numbers.h"
+#include "platform/rtl/fileutils.h"
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/textfile.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/shared_services.h"
@@ -206,6 +208,21 @@ std::optional<RebuiltReceipt> ReloadSale(SaleCore& core, double tran)
     if (rebuilt.customerSale)
         context.setCustomer(header.code, context.PriceLevel());
     return rebuilt;
+}
+
+std::optional<RebuiltReceipt> ReprintReceipt(SaleCore& core, double tran)
+{
+    std::optional<RebuiltReceipt> receipt = ReloadSale(core, tran);
+    if (!receipt)
+        return receipt;
+    const TtbTable& head = *dm->tbkrcshead;
+    receipt->lines << QString()
+                   << Format(QStringLiteral("Balance        %11.2m"), num(head, "HD_BAL"))
+                   << QString();
+    const QString notes = Trim(str(head, "HD_STAT")) + QStringLiteral("_Message.txt");
+    if (FileExists(notes))
+        receipt->lines << tavro::rtl::loadLines(notes);
+    return receipt;
 }
 
 } // namespace tavro::terminal

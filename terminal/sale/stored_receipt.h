@@ -85,4 +85,9 @@ RebuiltReceipt rebuildReceipt(const StoredHeader& header, const QList<StoredLine
 // price level untouched). None when the sale is not on file. Writes nothing.
 std::optional<RebuiltReceipt> ReloadSale(SaleCore& core, double tran);
 
+// The receipt a reprint prints: the rebuilt receipt of sale `tran`, then an
+// empty line, its balance and an empty line, then the lines of its station's
+// message file when there is one.
+std::optional<RebuiltReceipt> ReprintReceipt(SaleCore& core, double tran);
+
 } // namespace tavro::terminal

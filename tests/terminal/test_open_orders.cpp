@@ -4,8 +4,14 @@
 // deposit, the order kept as it was, and the station's clearing.
 #include "platform/rtl/format.h"
 #include "platform/vcl/button_edit.h"
+#include "platform/vcl/button.h"
+#include "platform/vcl/incremental_search.h"
+#include "platform/vcl/label.h"
+#include "terminal/dialogs/krcsford_form.h"
 #include "terminal/sale/open_orders.h"
+#include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/shared_services.h"
+#include "tests/support/gui/gui_actions.h"
 #include "tests/terminal/sale_fixture.h"
 
 #include <QDir>
@@ -53,6 +59,7 @@ protected:
         SaleTest::SetUp();
         fixture.addRow("KRMNMENU", {{"FUNC", "SO"}, {"NAME", "Save Order"}});
         fixture.addRow("KRMNMENU", {{"FUNC", "CQ"}, {"NAME", "Save Order"}});
+        fixture.addRow("KRMNMENU", {{"FUNC", "FO"}, {"NAME", "Find Order"}});
         fixture.addRow("KRCSTAXS", {{"CODE", "ST"}, {"DESC", "State"}, {"RATE", 10.0}});
         fixture.addRow("KRINMAIN", {{"CODE", "CAKE"},
                                     {"DESC", "Birthday cake"},
@@ -202,6 +209,88 @@ TEST_F(SaveOrderTest, RefusalsAndTheStationsClearing)
     EXPECT_FALSE(Form1->Context().OperatorValid());
     EXPECT_TRUE(Form1->eOper->Text().isEmpty());
     EXPECT_EQ(header(1000)["HD_TYPE"], "O");
+}
+
+// The next Find Order dialog: remembers the numbers it lists, then picks `tran`
+// (0: cancels).
+void SaveOrderTest_find(TerminalFixture& fixture, double tran, QList<double>& listed)
+{
+    fixture.host().expectForm("Tkrcsford", [tran, &listed](TForm& form) {
+        auto& find = static_cast<Tkrcsford&>(form);
+        EXPECT_FALSE(find.dxButton3->isVisibleTo(&find)) << "open orders are current only";
+        listed.clear();
+        TtbTable& head = *dm->tbkrcshead;
+        for (head.First(); !head.Eof(); head.Next())
+            listed << head.FieldByName("HD_TRAN").AsFloat();
+        if (tran == 0) {
+            tavro::test::clickButton(form, "dxButton2");
+            return;
+        }
+        find.wwIncrementalSearch1->setText(QString::number(tran));
+        tavro::test::clickButton(form, "dxButton1");
+    });
+}
+
+TEST_F(SaveOrderTest, AnOrderSavedWithADepositIsFoundReloadedAndFinished)
+{
+    startWith("P");
+    sellCake(5.00);
+    Form1->AddComment("Pick up Saturday");
+    messages();
+    Form1->bf11Click();
+    EXPECT_EQ(fixture.spooler().jobs().size(), 1) << "the deposit receipt";
+    ASSERT_FALSE(Form1->Context().SaleStarted());
+    // Another station's order and a closed sale are not offered.
+    fixture.addRow("KRCSHEAD", {{"HD_TRAN", 990.0}, {"HD_TYPE", "O"}, {"HD_STAT", "S2"}});
+    fixture.addRow("KRCSHEAD", {{"HD_TRAN", 991.0}, {"HD_TYPE", "I"}, {"HD_STAT", "S1"}});
+
+    QList<double> listed;
+    SaveOrderTest_find(fixture, 1000, listed);
+    Form1->bf12Click();
+    fixture.host().verify();
+    EXPECT_EQ(listed, (QList<double>{990, 1000}));
+    EXPECT_TRUE(dm->tbkrcshead->Filter().isEmpty());
+    EXPECT_FALSE(dm->tbkrcshead->Filtered());
+
+    ASSERT_TRUE(Form1->Context().SaleStarted());
+    EXPECT_EQ(Form1->Context().Tran(), 1000);
+    const QStringList shown = receipt();
+    EXPECT_TRUE(shown.contains(itemAmountLine("CAKE", 20.00)));
+    EXPECT_TRUE(shown.contains("Pick up Saturday"));
+    EXPECT_TRUE(shown.contains(Format("%s  %11.2m", "", 5.00)));
+    EXPECT_EQ(shown.mid(shown.size() - 3),
+              (QStringList{"", Format("Balance        %11.2m", 17.00), ""}));
+    EXPECT_EQ(Form1->llines->Caption(), "Lines: 1 Units: 1");
+    EXPECT_EQ(Form1->lBalance->Caption(), Format("%11.2m", 17.00));
+
+    // Finished at last: the rest tendered closes it as an invoice.
+    Form1->Tender("CS", "17.00");
+    const QVariantMap head = header(1000);
+    EXPECT_EQ(head["HD_TYPE"], "I");
+    EXPECT_DOUBLE_EQ(head["HD_TEND"].toDouble(), 22.00);
+    EXPECT_FALSE(Form1->Context().SaleStarted());
+}
+
+TEST_F(SaveOrderTest, FindOrderListsOnlyThisStationsOrdersWhenItSaysSo)
+{
+    setStation("VIEW_STAT", "Y");
+    fixture.addRow("KRCSHEAD", {{"HD_TRAN", 990.0}, {"HD_TYPE", "O"}, {"HD_STAT", "S2"}});
+    fixture.addRow("KRCSHEAD", {{"HD_TRAN", 992.0}, {"HD_TYPE", "O"}, {"HD_STAT", "S1"}});
+    startWith("N");
+    Form1->ValidStation("S1");
+    QList<double> listed;
+    SaveOrderTest_find(fixture, 0, listed);
+    Form1->RunFunction("FO");
+    fixture.host().verify();
+    EXPECT_EQ(listed, QList<double>{992});
+    EXPECT_FALSE(Form1->Context().SaleStarted());
+    EXPECT_FALSE(dm->tbkrcshead->Filtered());
+
+    // During a sale there is nothing to find.
+    sellCake(0);
+    Form1->bf12Click();
+    EXPECT_EQ(messages(), QStringList{"TavroPOS Message: You can not Find at this time.  There is "
+                                      "a sale started."});
 }
 
 } // namespace
