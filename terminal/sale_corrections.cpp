@@ -19,8 +19,10 @@
 #include "terminal/sale/sale_deletion.h"
 #include "terminal/sale/sale_discount.h"
 #include "terminal/sale/sale_rows.h"
+#include "terminal/sale/sale_void.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/tillbrookdm.h"
+#include "terminal/stored_sale_pick.h"
 #include "terminal/twdeleteline.h"
 
 #include <QColor>
@@ -130,6 +132,35 @@ void TForm1::DeleteLine()
     eMain->SetFocus();
 }
 
+void TForm1::VoidSale()
+{
+    if (Context().SaleStarted())
+        return;
+    const std::optional<PickedSale> picked = pickStoredSale({voidPickFilter(), false});
+    if (picked && !picked->found)
+        MessageOk(QStringLiteral("The transaction was not found."),
+                  QStringLiteral("TavroPOS Message"));
+    if (picked && picked->found) {
+        tavro::terminal::VoidSale(Core(), picked->tran, [this](double voidTran) {
+            // PostZTotals posts the transaction the context names, as the
+            // sale of its customer.
+            SaleContext& context = Context();
+            context.startSale(voidTran);
+            try {
+                const QString customer
+                    = tavro::db::str(locateSaleHeader(Core()), "HD_CODE").trimmed();
+                context.setCustomer(customer == QLatin1String("CASH") ? QString() : customer, 1);
+                PostZTotals();
+            } catch (...) {
+                context.finishSale();
+                throw;
+            }
+            context.finishSale();
+        });
+    }
+    eMain->SetFocus();
+}
+
 namespace tavro::terminal {
 
 void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)
@@ -151,6 +182,13 @@ void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form)
     table.add(
         QStringLiteral("DL"), FunctionNeeds::Sale, [&form](const QString&) { form.DeleteLine(); },
         QStringLiteral("You can not delete a line at this time.  There is no sale started."));
+}
+
+void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    table.add(
+        QStringLiteral("VO"), FunctionNeeds::NoSale, [&form](const QString&) { form.VoidSale(); },
+        QStringLiteral("You can not Void a sale at this time.  There is a sale started."));
 }
 
 } // namespace tavro::terminal

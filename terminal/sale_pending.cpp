@@ -72,8 +72,6 @@ void TForm1::ChangeCustomerCode() {}
 
 void TForm1::DepartmentSale(const QString&, const QString&) {}
 
-void TForm1::VoidSale() {}
-
 void TForm1::PaymentOnAccount() {}
 
 void TForm1::PaidOut() {}
@@ -149,11 +147,6 @@ void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form)
 void addZOutFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "ZT", [&form] { form.ZTotals(); });
-}
-
-void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "VO", [&form] { form.VoidSale(); });
 }
 
 void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
