@@ -72,7 +72,10 @@ struct OriginalLine
 
 QString voidPickFilter()
 {
-    return QStringLiteral("hd_type <> 'O' and hd_type <> 'V' and hd_type2 <> 'V'");
+    // A deleted sale holds nothing to take back: voiding it would only count a
+    // void and a sale of 0 in the shift.
+    return QStringLiteral(
+        "hd_type <> 'O' and hd_type <> 'V' and hd_type <> 'D' and hd_type2 <> 'V'");
 }
 
 const QStringList& voidNegatedFields()
@@ -102,7 +105,8 @@ StoredLine voidLineFor(const StoredLine& line)
 
 bool voidable(const QString& type, const QString& type2)
 {
-    return type != QLatin1String("O") && type != QLatin1String("V") && type2 != QLatin1String("V");
+    return type != QLatin1String("O") && type != QLatin1String("V") && type != QLatin1String("D")
+           && type2 != QLatin1String("V");
 }
 
 std::optional<double> VoidSale(SaleCore& core, double tran, const PostVoidTotals& postTotals)
@@ -142,7 +146,7 @@ std::optional<double> VoidSale(SaleCore& core, double tran, const PostVoidTotals
         if (!voidable(str(*original, "HD_TYPE"), str(*original, "HD_TYPE2"))) {
             original->Cancel();
             screen.MessageOk(Format(QStringLiteral("Transaction #%.0f can not be voided.  It is "
-                                                   "open, a void or voided already."),
+                                                   "open, deleted, a void or voided already."),
                                     tran),
                              messageCaption);
             return std::nullopt;

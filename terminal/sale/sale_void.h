@@ -20,7 +20,8 @@ namespace tavro::terminal {
 
 class SaleCore;
 
-// The Find Order list of the void: no open sale, no void, nothing voided.
+// The Find Order list of the void: no open or deleted sale, no void, nothing
+// voided.
 QString voidPickFilter();
 
 // The header amounts a void negates.
@@ -30,7 +31,8 @@ const QStringList& voidNegatedFields();
 // negated, a tender line's amount negated, any other line unchanged.
 StoredLine voidLineFor(const StoredLine& line);
 
-// A transaction may be voided: it is no open sale, no void and not voided yet.
+// A transaction may be voided: it is no open or deleted sale, no void and not
+// voided yet.
 bool voidable(const QString& type, const QString& type2);
 
 // The void header's posting into this station's shift totals and its

@@ -190,8 +190,9 @@ TEST_F(VoidTest, AVoidIsNeitherListedNorVoidedTwice)
     Form1->RunFunction("VO");
     fixture.host().verify();
     messages();
-    // An open sale, the void and the voided sale are not listed.
+    // An open or deleted sale, the void and the voided sale are not listed.
     fixture.addRow("KRCSHEAD", {{"HD_TRAN", 990.0}, {"HD_TYPE", "O"}});
+    fixture.addRow("KRCSHEAD", {{"HD_TRAN", 991.0}, {"HD_TYPE", "D"}});
     fixture.host().expectForm("Tkrcsford", [this](TForm& form) {
         listed.clear();
         TtbTable& head = *dm->tbkrcshead;

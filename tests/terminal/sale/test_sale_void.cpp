@@ -16,14 +16,15 @@ TEST(VoidRules, OnlyClosedTransactionsNotVoidedYet)
         const char* type2;
         bool voidable;
     } cases[] = {
-        {"I", "", true},  {"P", " ", true}, {"A", "", true},   {"R", "", true},
-        {"O", "", false}, {"V", "", false}, {"I", "V", false}, {"I", "v", true},
+        {"I", "", true},  {"P", " ", true}, {"A", "", true},   {"R", "", true},  {"O", "", false},
+        {"V", "", false}, {"D", "", false}, {"I", "V", false}, {"I", "v", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "/" + c.type2);
         EXPECT_EQ(voidable(c.type, c.type2), c.voidable);
     }
-    EXPECT_EQ(voidPickFilter(), "hd_type <> 'O' and hd_type <> 'V' and hd_type2 <> 'V'");
+    EXPECT_EQ(voidPickFilter(),
+              "hd_type <> 'O' and hd_type <> 'V' and hd_type <> 'D' and hd_type2 <> 'V'");
 }
 
 TEST(VoidRules, TheCopyNegatesQuantitiesAndAmounts)
