@@ -8,11 +8,55 @@
 #include "platform/vcl/incremental_search.h"
 #include "terminal/dialogs/krcsford_form.h"
 #include "tests/support/gui/gui_actions.h"
+#include "tests/support/worker_process.h"
 #include "tests/terminal/sale_fixture.h"
+
+#include <QProcess>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <unistd.h>
 
 using namespace saletest;
 
 namespace {
+
+constexpr char workerVariable[] = "TAVRO_VOID_WORKER";
+
+// "company": another terminal taking a number: locks the company record, says
+// "locked", and on "next" takes a transaction number, posts and says "taken".
+int runWorker(const std::string&)
+{
+    try {
+        TtbTable company;
+        company.setTableName("KRMNINFO");
+        company.Open();
+        company.First();
+        company.Edit();
+        std::puts("locked");
+        std::fflush(stdout);
+        std::string line;
+        if (std::getline(std::cin, line) && line == "next") {
+            TField& next = company.FieldByName("NEXT_CSTRAN");
+            next.setAsFloat(next.AsFloat() + 1);
+            company.Post();
+            std::puts("taken");
+            std::fflush(stdout);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "worker: %s\n", e.what());
+        return 3;
+    }
+}
+
+[[maybe_unused]] const bool workerDone = [] {
+    if (const char* mode = std::getenv(workerVariable))
+        ::_exit(runWorker(mode));
+    return true;
+}();
 
 // Every row of the tables a void writes, as text: "exactly as before" is equality.
 QString storeSnapshot()
@@ -241,6 +285,35 @@ TEST_F(VoidTest, AVoidInterruptedByAFailedWriteLeavesEverythingAndCanBeDoneAgain
     EXPECT_TRUE(header(1002).isEmpty());
     EXPECT_DOUBLE_EQ(item("WIDGET")["ONHAND"].toDouble(), 10);
     EXPECT_NEAR(storedRow("KRARMAIN", "CODE", {"ACME"})["SALES3"].toDouble(), 0, 1e-9);
+}
+
+TEST_F(VoidTest, TheNumbersWaitForAnotherTerminalHoldingTheCompanyRecord)
+{
+    sellAndPay();
+    const auto worker = tavro::test::startWorker(workerVariable, "company");
+    QProcess& other = *worker;
+    ASSERT_TRUE(tavro::test::waitForLine(other, "locked"))
+        << other.readAllStandardError().constData();
+
+    pickAndAnswer(1000, mrYes);
+    fixture.host().expectForm(
+        "TwMessageOk",
+        [&](TForm&) {
+            other.write("next\n");
+            EXPECT_TRUE(tavro::test::waitForLine(other, "taken"));
+        },
+        mrOk);
+    Form1->RunFunction("VO");
+    fixture.host().verify();
+    ASSERT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(10000));
+
+    const QStringList shown = shownMessages();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[1], "Record Locked: Company File is locked. Click OK to try again.");
+    // The other terminal took 1001; the void takes the next number.
+    EXPECT_TRUE(header(1001).isEmpty());
+    EXPECT_EQ(header(1002)["HD_TYPE"], "V");
+    EXPECT_EQ(storedRow("KRMNINFO", "NAME", {"Corner Store"})["NEXT_CSTRAN"], 1003.0);
 }
 
 } // namespace
