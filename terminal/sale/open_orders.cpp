@@ -156,6 +156,19 @@ bool TakeUpOrder(SaleCore& core, double tran)
     if (!findOn(head, QStringLiteral("HD_TRAN"), {tran})
         || str(head, "HD_TYPE") != QLatin1String("O"))
         return false;
+    // An order saved at another station runs at this one from now on: its
+    // tenders and totals go to this station's shift.
+    const QString station = context.StationCode();
+    if (!station.isEmpty() && Trim(str(head, "HD_STAT")) != Trim(station)) {
+        head.Edit();
+        try {
+            setStr(head, "HD_STAT", station);
+            head.Post();
+        } catch (...) {
+            head.Cancel();
+            throw;
+        }
+    }
     context.startSale(tran);
     return true;
 }

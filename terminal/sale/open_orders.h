@@ -50,9 +50,10 @@ struct SavedOrder
 // order.
 std::optional<SavedOrder> SaveOrder(SaleCore& core);
 
-// Makes stored open order `tran` the running sale again, its receipt rebuilt
-// (ReloadSale). False, with nothing changed, when it is no longer an open order
-// on file (finished or deleted by another station since it was listed).
+// Makes stored open order `tran` the running sale again at the accepted
+// station (an order saved at another station moves to this one: HD_STAT).
+// False, with nothing changed, when it is no longer an open order on file
+// (finished or deleted by another station since it was listed).
 bool TakeUpOrder(SaleCore& core, double tran);
 
 // The Find Order list's filter of the stored sales of `type` ("O" open orders,

@@ -271,6 +271,39 @@ TEST_F(SaveOrderTest, AnOrderSavedWithADepositIsFoundReloadedAndFinished)
     EXPECT_FALSE(Form1->Context().SaleStarted());
 }
 
+TEST_F(SaveOrderTest, AnOrderOfAnotherStationIsTakenUpAndPaidHere)
+{
+    fixture.addRow("KRCSHEAD", {{"HD_TRAN", 990.0},
+                                {"HD_TYPE", "O"},
+                                {"HD_CODE", "CASH"},
+                                {"HD_STAT", "S2"},
+                                {"HD_DATE", QDate(2024, 3, 15)},
+                                {"HD_NONTXBL", 3.00},
+                                {"HD_SBTL", 3.00},
+                                {"HD_TOTAL", 3.00},
+                                {"HD_BAL", 3.00}});
+    fixture.addRow("KRCSBODY", {{"BD_TRAN", 990.0},
+                                {"BD_REF", 5.0},
+                                {"BD_TYPE", "I"},
+                                {"BD_ITEM", "CAKE"},
+                                {"BD_DESC", "Birthday cake"},
+                                {"BD_QUAN", 1.0},
+                                {"BD_PRICE", 3.00},
+                                {"BD_EXT", 3.00},
+                                {"BD_TXBL", "N"}});
+    startWith("N");
+    Form1->ValidStation("S1");
+    QList<double> listed;
+    SaveOrderTest_find(fixture, 990, listed);
+    Form1->bf12Click();
+    fixture.host().verify();
+    ASSERT_TRUE(Form1->Context().SaleStarted());
+    EXPECT_EQ(header(990)["HD_STAT"].toString().trimmed(), "S1");
+    Form1->Tender("CS", "3.00");
+    EXPECT_EQ(header(990)["HD_TYPE"], "I");
+    EXPECT_DOUBLE_EQ(storedRow("KRCSZFIL", "STN", {"S1"})["TEND_AMOUNT1"].toDouble(), 3.00);
+}
+
 TEST_F(SaveOrderTest, FindOrderListsOnlyThisStationsOrdersWhenItSaysSo)
 {
     setStation("VIEW_STAT", "Y");
