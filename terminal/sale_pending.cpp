@@ -35,8 +35,6 @@ void TForm1::CheckRecipes(const QString&, double) {}
 
 void TForm1::AskLineQuestions(double, double) {}
 
-void TForm1::AddNextFollowOnItem(double) {}
-
 // ===== end of starting a sale, adding items, totals
 
 // ===== prices and tax
@@ -49,6 +47,14 @@ int TForm1::PackageChoicePanel(const std::array<double, 10>&)
 // ===== end of prices and tax
 
 // ===== tenders and customer totals
+
+bool TForm1::AuthoriseCard(double)
+{
+    MessageOk(QStringLiteral("Card authorization is not available at this station.  Please chose "
+                             "another tendering."),
+              QStringLiteral("TavroPOS Message"));
+    return false;
+}
 
 // ===== end of tenders and customer totals
 
@@ -66,23 +72,9 @@ void TForm1::InvoiceQuestions(double) {}
 
 // ===== work built later
 
-void TForm1::MaintainCustomer(const QString&) {}
-
-void TForm1::ChangeCustomerCode() {}
-
 void TForm1::DepartmentSale(const QString&, const QString&) {}
 
 void TForm1::PaymentOnAccount() {}
-
-void TForm1::PaidOut() {}
-
-void TForm1::ClockIn() {}
-
-void TForm1::ClockOut() {}
-
-void TForm1::XTotals() {}
-
-void TForm1::ZTotals() {}
 
 void TForm1::AddTip() {}
 
@@ -98,8 +90,6 @@ void TForm1::FindCrossReference(const QString& Code, QString& ItemCode)
 {
     ItemCode = tavro::terminal::FindCrossReference(Core(), Code);
 }
-
-void TForm1::ShowPoints() {}
 
 // ===== end of work built later
 
@@ -126,34 +116,6 @@ void addTipFunctionCodes(FunctionTable& table, TForm1& form)
 void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "PA", [&form] { form.PaymentOnAccount(); });
-}
-
-void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "PO", [&form] { form.PaidOut(); });
-}
-
-void addClockFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "TI", [&form] { form.ClockIn(); });
-    add(table, "TO", [&form] { form.ClockOut(); });
-}
-
-void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "XT", [&form] { form.XTotals(); });
-}
-
-void addZOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "ZT", [&form] { form.ZTotals(); });
-}
-
-void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    // MC maintains customers from an empty customer code.
-    add(table, "MC", [&form] { form.MaintainCustomer(QString()); });
-    add(table, "CC", [&form] { form.ChangeCustomerCode(); });
 }
 
 void addQuestionFunctionCodes(FunctionTable& table, TForm1& form)

@@ -5,10 +5,16 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 #include "terminal/dialogs/krarlurp_form.h"
+#include "terminal/dialogs/krarmcst_form.h"
 #include "terminal/dialogs/krcsford_form.h"
 #include "terminal/dialogs/krcslgin_form.h"
+#include "terminal/dialogs/krcsmpos_form.h"
 #include "terminal/dialogs/krcsrset_form.h"
+#include "terminal/dialogs/krcsxtee_form.h"
+#include "terminal/dialogs/krcsztee_form.h"
+#include "terminal/dialogs/krgllkup_form.h"
 #include "terminal/dialogs/krstlkup_form.h"
+#include "terminal/dialogs/krtcclki_form.h"
 #include "terminal/dialogs/twcustlookup.h"
 #include "terminal/dialogs/twfuncmenu.h"
 #include "terminal/dialogs/twitemlookup.h"
@@ -55,6 +61,9 @@ QList<StartupForm> startupForms()
         auto* module = new Tdm;
         dm = module;
         module->runCreate();
+        // A terminal without its store cannot sell: start-up ends after its messages.
+        if (!module->StoreOpened())
+            throw EStoreNotOpened();
     }));
     forms.append(row("TwPassword", "Error creating password form.",
                      [] { Application->CreateForm(wPassword); }));
@@ -75,22 +84,28 @@ QList<StartupForm> startupForms()
                      [] { Application->CreateForm(wMessageYesNo); }));
     forms.append(row("Tkrcslgin", "Error creating login form.",
                      [] { Application->CreateForm(krcslgin); }));
-    forms.append(row("TKRCSMPOS", "Error creating paid out form."));
-    forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
-    forms.append(row("Tkrtcclki", "Error creating clock in form."));
+    forms.append(row("TKRCSMPOS", "Error creating paid out form.",
+                     [] { Application->CreateForm(KRCSMPOS); }));
+    forms.append(row("Tkrgllkup", "Error creating gl lookup form.",
+                     [] { Application->CreateForm(krgllkup); }));
+    forms.append(row("Tkrtcclki", "Error creating clock in form.",
+                     [] { Application->CreateForm(krtcclki); }));
     forms.append(row("Tkrcsford", "Error creating find order form.",
                      [] { Application->CreateForm(krcsford); }));
     forms.append(row("TwTouchpad", "Error creating touchpad form.",
                      [] { Application->CreateForm(wTouchpad); }));
-    forms.append(row("Tkrcsxtee", "Error creating XT form."));
-    forms.append(row("Tkrcsztee", "Error creating ZT form."));
+    forms.append(row("Tkrcsxtee", "Error creating XT form.",
+                     [] { Application->CreateForm(krcsxtee); }));
+    forms.append(row("Tkrcsztee", "Error creating ZT form.",
+                     [] { Application->CreateForm(krcsztee); }));
     forms.append(row("TwComments", "Error creating comments form.",
                      [] { Application->CreateForm(wComments); }));
     forms.append(
         row("TwAbout", "Error creating about form.", [] { Application->CreateForm(wAbout); }));
     forms.append(row("Twkrarmpay", "Error creating payment on account form."));
     forms.append(row("TwSerial", "Error creating serial number form."));
-    StartupForm customers = row("TKrarmcst", "Error creating customer form.");
+    StartupForm customers = row("TKrarmcst", "Error creating customer form.",
+                                [] { Application->CreateForm(Krarmcst); });
     customers.stopsStartup = true;
     forms.append(customers);
     forms.append(row("TwCreditCard", "Error creating credit card form."));
@@ -120,6 +135,8 @@ void runStartup(const QList<StartupForm>& forms)
         }
         try {
             form.create();
+        } catch (const EStoreNotOpened&) {
+            throw;
         } catch (...) {
             ShowMessage(form.failureText);
             if (form.stopsStartup)
@@ -150,6 +167,9 @@ int runTillbrook()
     sinceStart.start();
     try {
         runStartup();
+    } catch (const EStoreNotOpened&) {
+        endRun();
+        return 1;
     } catch (const std::exception& e) {
         Application->ShowException(e);
         endRun();
