@@ -1,38 +1,30 @@
-// The sale screen's corrections of the running sale: deleting the sale (F4,
-// DS), discounting it (F6, DI) and deleting a line (DL). Each is a thin method
-// over its work in the sale's core (terminal/sale/sale_deletion, sale_discount,
-// line_removal) that shows what came back. Terminal layer (TForm1).
+// The sale screen's corrections: deleting the running sale (F4, DS),
+// discounting it (F6, DI), deleting one of its lines (DL), and voiding a stored
+// transaction (VO). Each is a thin method over its work in the sale's core
+// (terminal/sale/sale_deletion, sale_discount, line_removal, sale_void) that
+// keeps the focus, the post-sale clearing and the start page. Terminal layer
+// (TForm1).
 #include "terminal/function_codes.h"
 #include "terminal/tillbrookunit.h"
 
-#include "platform/db/field_access.h"
-#include "platform/db/tbtable.h"
-#include "platform/rtl/format.h"
 #include "platform/vcl/button_edit.h"
-#include "platform/rtl/numbers.h"
-#include "platform/vcl/label.h"
 #include "platform/vcl/list_view.h"
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/timer.h"
 #include "terminal/sale/line_removal.h"
-#include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/sale_deletion.h"
 #include "terminal/sale/sale_discount.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_void.h"
-#include "terminal/sale/shared_services.h"
-#include "terminal/tillbrookdm.h"
 #include "terminal/stored_sale_pick.h"
+#include "terminal/tillbrookdm.h"
 #include "terminal/twdeleteline.h"
-
-#include <QColor>
 
 using namespace tavro::terminal;
 
 void TForm1::DeleteSale()
 {
-    if (const std::optional<bool> print = tavro::terminal::DeleteSale(Core())) {
-        FinishSale(*print, false);
+    if (tavro::terminal::DeleteSale(Core())) {
         Timer2->setEnabled(true);
         if (Settings().ScreenMode != QLatin1String("Y"))
             LoadPanel(QStringLiteral("default.tpp"));
@@ -42,23 +34,9 @@ void TForm1::DeleteSale()
 
 void TForm1::DiscountSale()
 {
-    const std::optional<DiscountDone> done = tavro::terminal::DiscountSale(Core());
-    if (done)
+    if (tavro::terminal::DiscountSale(Core()))
         eMain->Clear();
     eMain->SetFocus();
-    if (!done)
-        return;
-    CalcSaleTax();
-    const TtbTable& head = locateSaleHeader(Core());
-    const double balance = tavro::db::num(head, "HD_BAL");
-    lTitle->setFontColor(Qt::red);
-    lBalance->setFontColor(Qt::red);
-    lTitle->setCaption(QStringLiteral("Balance"));
-    RichEdit1->Lines()->Add(Format(QStringLiteral("Balance              %11.2m"), balance));
-    lBalance->setCaption(Format(QStringLiteral("%11.2m"), balance));
-    if (done->line)
-        PoleDisplay(discountPoleLine(done->line->quantity, done->line->ext, done->line->desc),
-                    poleTotalLine(tavro::db::num(head, "HD_TOTAL")));
 }
 
 void TForm1::DeleteLine()
@@ -89,46 +67,12 @@ void TForm1::DeleteLine()
     }
 
     const LineRemoval removal = tavro::terminal::DeleteLine(Core(), selected->Data().toDouble());
-    switch (removal.kind) {
-    case LineRemovalKind::NotFound:
-    case LineRemovalKind::Failed:
-        eMain->SetFocus();
-        return;
-    case LineRemovalKind::Tender:
-        Tender(removal.chosen.tcode, FloatToStr(-removal.chosen.ext));
-        break;
-    case LineRemovalKind::ItemReturned: {
-        for (const QString& line : removal.receipt)
-            RichEdit1->Lines()->Add(line);
-        // Each return line pays its own (negative) line tax.
-        TtbTable& body = *dm->tbkrcsbody;
-        for (const StoredLine& line : removal.returned) {
-            if (findOn(body, QStringLiteral("BD_TRAN;BD_REF"), {line.tran, line.ref}))
-                CalcLineTax();
-        }
-        body.setIndexFieldNames(QStringLiteral("BD_TRAN"));
-        const TtbTable& head = locateSaleHeader(Core());
-        lBalance->setCaption(
-            Format(QStringLiteral("%11.2m"), Round2(tavro::db::num(head, "HD_BAL"))));
-        lTitle->setCaption(QStringLiteral("Balance:"));
-        llines->setCaption(lineCountsCaption(Context().Sale.LineCount, Context().Sale.UnitCount));
-        const StoredLine& first = removal.returned.first();
-        PoleDisplay(poleItemLine(first.desc, first.quantity, first.ext),
-                    poleTotalLine(tavro::db::num(head, "HD_TOTAL")));
-        RichEdit1->ScrollToEnd();
-        break;
+    if (removal.saleClosed) {
+        Timer2->setEnabled(true);
+        if (Settings().ScreenMode != QLatin1String("Y"))
+            LoadPanel(QStringLiteral("default.tpp"));
     }
-    case LineRemovalKind::Comment:
-    case LineRemovalKind::ItemRemoved:
-    case LineRemovalKind::Other:
-        break;
-    }
-    // The receipt and the totals are rebuilt from the lines that are left.
-    if (Settings().AllowDelete && Context().SaleStarted()) {
-        RichEdit1->Lines()->Clear();
-        ReloadSale();
-        ShowTotals();
-    }
+    RichEdit1->ScrollToEnd();
     eMain->SetFocus();
 }
 
@@ -140,24 +84,8 @@ void TForm1::VoidSale()
     if (picked && !picked->found)
         MessageOk(QStringLiteral("The transaction was not found."),
                   QStringLiteral("TavroPOS Message"));
-    if (picked && picked->found) {
-        tavro::terminal::VoidSale(Core(), picked->tran, [this](double voidTran) {
-            // PostZTotals posts the transaction the context names, as the
-            // sale of its customer.
-            SaleContext& context = Context();
-            context.startSale(voidTran);
-            try {
-                const QString customer
-                    = tavro::db::str(locateSaleHeader(Core()), "HD_CODE").trimmed();
-                context.setCustomer(customer == QLatin1String("CASH") ? QString() : customer, 1);
-                PostZTotals();
-            } catch (...) {
-                context.finishSale();
-                throw;
-            }
-            context.finishSale();
-        });
-    }
+    if (picked && picked->found)
+        tavro::terminal::VoidSale(Core(), picked->tran);
     eMain->SetFocus();
 }
 

@@ -6,41 +6,21 @@
 #include "terminal/tillbrookunit.h"
 
 #include "platform/db/field_access.h"
-#include "platform/db/tbtable.h"
-#include "platform/rtl/format.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/group_box.h"
-#include "platform/vcl/label.h"
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/timer.h"
 #include "terminal/sale/open_orders.h"
-#include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/sale_rows.h"
-#include "terminal/sale/shared_services.h"
 #include "terminal/sale/stored_receipt.h"
 #include "terminal/stored_sale_pick.h"
 #include "terminal/tillbrookdm.h"
-
-#include <QColor>
 
 using namespace tavro::terminal;
 
 namespace {
 
 const QString messageCaption = QStringLiteral("TavroPOS Message");
-
-void showRebuiltReceipt(TForm1& form, const RebuiltReceipt& rebuilt)
-{
-    form.RichEdit1->Lines()->Clear();
-    for (const QString& line : rebuilt.lines)
-        form.RichEdit1->Lines()->Add(line);
-    if (rebuilt.customerSale)
-        form.gbCust->Show();
-    form.llines->setCaption(lineCountsCaption(rebuilt.lineCount, rebuilt.unitCount));
-    form.lTitle->setFontColor(Qt::red);
-    form.lBalance->setFontColor(Qt::red);
-    form.lTitle->setCaption(QStringLiteral("Balance"));
-}
 
 // The Find Order list of the accepted station: its own sales only when its
 // VIEW_STAT says so. False when no station is accepted (told).
@@ -64,7 +44,6 @@ void TForm1::SaveOrder()
     const std::optional<SavedOrder> saved = tavro::terminal::SaveOrder(Core());
     if (!saved)
         return;
-    FinishSale(false, false);
     if (saved->clearStation) {
         eStat->Clear();
         eStat->setEnabled(true);
@@ -84,10 +63,9 @@ void TForm1::ReloadSale()
 bool TForm1::ShowStoredSale(double Tran)
 {
     const std::optional<RebuiltReceipt> rebuilt = tavro::terminal::ReloadSale(Core(), Tran);
-    if (!rebuilt)
-        return false;
-    showRebuiltReceipt(*this, *rebuilt);
-    return true;
+    if (rebuilt && rebuilt->customerSale)
+        gbCust->Show();
+    return rebuilt.has_value();
 }
 
 void TForm1::FindOrder()
@@ -95,23 +73,11 @@ void TForm1::FindOrder()
     StoredSalePick pick;
     if (Context().SaleStarted() || !stationPick(*this, QStringLiteral("O"), false, pick))
         return;
-    const std::optional<PickedSale> picked = pickStoredSale(pick);
-    if (picked) {
-        if (!picked->found || !TakeUpOrder(Core(), picked->tran)) {
-            MessageOk(QStringLiteral("There transaction was not found."),
-                      QStringLiteral("Error finding transaction"));
-        } else {
-            gbSale->Show();
-            eStat->setEnabled(false);
-            ShowStoredSale(picked->tran);
-            ShowTotals();
-            const double balance = tavro::db::num(locateSaleHeader(Core()), "HD_BAL");
-            lBalance->setCaption(Format(QStringLiteral("%11.2m"), balance));
-            RichEdit1->Lines()->Add(QString());
-            RichEdit1->Lines()->Add(Format(QStringLiteral("Balance        %11.2m"), balance));
-            RichEdit1->Lines()->Add(QString());
-            RichEdit1->ScrollToEnd();
-        }
+    if (const std::optional<PickedSale> picked = pickStoredSale(pick)) {
+        const std::optional<RebuiltReceipt> order = TakeUpOrder(Core(), picked->tran);
+        if (order && order->customerSale)
+            gbCust->Show();
+        RichEdit1->ScrollToEnd();
     }
     eMain->SetFocus();
 }
@@ -122,34 +88,19 @@ void TForm1::ReprintSale()
     if (!stationPick(*this, QStringLiteral("I"), true, pick))
         return;
     const std::optional<PickedSale> picked = pickStoredSale(pick);
-    if (!picked) {
-        eMain->SetFocus();
-        return;
-    }
-    // The views go back to the current files whatever the reprint does.
-    struct BackToCurrent
-    {
-        bool history;
-        ~BackToCurrent()
+    if (picked) {
+        // The views go back to the current files whatever the reprint does.
+        struct BackToCurrent
         {
-            if (history)
-                backToCurrentSales();
-        }
-    } back{picked->history};
-    if (picked->found) {
-        // A sale running now leaves the screen and stays stored as an open order;
-        // the stored sale takes its place until it is printed.
-        if (Context().SaleStarted())
-            Context().finishSale();
-        Context().startSale(picked->tran);
-        const std::optional<RebuiltReceipt> receipt = ReprintReceipt(Core(), picked->tran);
-        if (receipt) {
-            showRebuiltReceipt(*this, *receipt);
-            FinishSale(true, true);
+            bool history;
+            ~BackToCurrent()
+            {
+                if (history)
+                    backToCurrentSales();
+            }
+        } back{picked->history};
+        if (picked->found && tavro::terminal::ReprintSale(Core(), picked->tran))
             Timer2->setEnabled(true);
-        } else {
-            Context().finishSale();
-        }
     }
     eMain->SetFocus();
 }

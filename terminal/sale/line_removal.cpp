@@ -16,9 +16,13 @@
 #include "terminal/sale/sale_pending.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
+#include "terminal/sale/sale_tax.h"
+#include "terminal/sale/sale_tender.h"
+#include "terminal/sale/sale_totals.h"
 #include "terminal/sale/serial_release.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/sale/stock_return.h"
+#include "terminal/sale/stored_receipt.h"
 #include "terminal/tillbrookdm.h"
 
 #include <QPair>
@@ -149,16 +153,29 @@ LineRemoval DeleteLine(SaleCore& core, double ref)
         return result;
     }
     result.chosen = *chosen;
+    const bool allowDelete = core.settings().AllowDelete;
+    // With AllowDelete the receipt and totals are rebuilt from what is left,
+    // whatever the line was.
+    const auto rebuild = [&core, allowDelete, tran] {
+        if (!allowDelete || !core.context().SaleStarted())
+            return;
+        core.screen().ClearReceipt();
+        ReloadSale(core, tran);
+        ShowTotals(core);
+    };
     if (chosen->type == QLatin1String("T")) {
         result.kind = LineRemovalKind::Tender;
+        result.saleClosed
+            = Tender(core, chosen->tcode, FloatToStr(-chosen->ext)) == TenderResult::Closed;
+        rebuild();
         return result;
     }
     if (chosen->type != QLatin1String("C") && !chosen->isItem()) {
         result.kind = LineRemovalKind::Other;
+        rebuild();
         return result;
     }
 
-    const bool allowDelete = core.settings().AllowDelete;
     // The lines taken back: a comment alone; an item with the lines added
     // because of it, those first.
     QList<StoredLine> taken;
@@ -247,6 +264,11 @@ LineRemoval DeleteLine(SaleCore& core, double ref)
             }
         }
         locks.postAll();
+        // Each return line pays its own (negative) line tax with it.
+        for (const StoredLine& r : returned) {
+            locateLine(body, tran, r.ref);
+            CalcLineTax(core, body);
+        }
         transaction.Commit();
     } catch (const Exception& e) {
         discardPendingWrites({&head, &body, dm->tbkrcsserl, dm->tbKRINSERL});
@@ -259,10 +281,12 @@ LineRemoval DeleteLine(SaleCore& core, double ref)
 
     if (chosen->type == QLatin1String("C")) {
         result.kind = LineRemovalKind::Comment;
+        rebuild();
         return result;
     }
     if (allowDelete) {
         result.kind = LineRemovalKind::ItemRemoved;
+        rebuild();
         return result;
     }
 
@@ -270,16 +294,25 @@ LineRemoval DeleteLine(SaleCore& core, double ref)
     result.returned = returned;
     SaleState& sale = core.context().Sale;
     TtbTable& items = *dm->tbkrinmainlook;
+    QStringList receipt;
     for (const StoredLine& r : returned) {
-        if (!r.isItem() || r.tcode == QLatin1String("NO"))
+        if (r.tcode == QLatin1String("NO"))
             continue;
         const bool found = items.Active() && findOn(items, QStringLiteral("CODE"), {r.item});
-        result.receipt << returnLineReceipt(r, core.settings(),
-                                            found ? str(items, "MANF_CODE") : QString(),
-                                            found && str(items, "PRICE_HOW") == QLatin1String("P"));
+        receipt << returnLineReceipt(r, core.settings(),
+                                     found ? str(items, "MANF_CODE") : QString(),
+                                     found && str(items, "PRICE_HOW") == QLatin1String("P"));
         sale.UnitCount += static_cast<int>(Round(r.quantity));
         sale.LineCount += 1;
     }
+    screen.AddReceiptLines(receipt);
+    const TtbTable& after = locateSaleHeader(core);
+    screen.ShowBalance(QStringLiteral("Balance:"), Round2(num(after, "HD_BAL")),
+                       BalanceColour::Unchanged);
+    screen.ShowLineCounts(lineCountsCaption(sale.LineCount, sale.UnitCount));
+    const StoredLine& first = returned.first();
+    screen.PoleDisplay(poleItemLine(first.desc, first.quantity, first.ext),
+                       poleTotalLine(num(after, "HD_TOTAL")));
     return result;
 }
 

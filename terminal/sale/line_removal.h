@@ -47,7 +47,7 @@ enum class LineRemovalKind {
     Comment,      // removed
     ItemRemoved,  // removed with its follow-on lines: rebuild the receipt and totals
     ItemReturned, // return lines added: their receipt lines are in `receipt`
-    Tender,       // the caller tenders -BD_EXT in BD_TCODE
+    Tender,       // a tender of -BD_EXT in BD_TCODE was offered (Tender)
     Other,        // a line of another kind: nothing done
 };
 
@@ -55,14 +55,16 @@ struct LineRemoval
 {
     LineRemovalKind kind = LineRemovalKind::NotFound;
     StoredLine chosen;
-    // ItemReturned: the return lines written (the chosen line's first), for
-    // their line tax, and their receipt lines.
+    // ItemReturned: the return lines written (the chosen line's first).
     QList<StoredLine> returned;
-    QStringList receipt;
+    // Tender: the reversing tender closed the sale (it has been finished).
+    bool saleClosed = false;
 };
 
-// Takes back line `ref` of the running sale; every write in one transaction,
-// the shared item and store rows locked first.
+// Takes back line `ref` of the running sale, every write of it in one
+// transaction with the shared item and store rows locked first, and shows the
+// result: the return lines with their tax on the receipt, or, with
+// AllowDelete, the receipt and the totals rebuilt from the lines left.
 LineRemoval DeleteLine(SaleCore& core, double ref);
 
 } // namespace tavro::terminal

@@ -12,8 +12,10 @@
 #include "terminal/sale/receipt_finish.h"
 #include "terminal/sale/sale_constants.h"
 #include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_finish.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
+#include "terminal/sale/sale_totals.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/tillbrookdm.h"
 
@@ -143,19 +145,22 @@ std::optional<SavedOrder> SaveOrder(SaleCore& core)
                              errorCaption);
         }
     }
+    FinishSale(core, false, false);
     return saved;
 }
 
-bool TakeUpOrder(SaleCore& core, double tran)
+std::optional<RebuiltReceipt> TakeUpOrder(SaleCore& core, double tran)
 {
     SaleContext& context = core.context();
-    if (context.SaleStarted())
-        return false;
+    SaleScreen& screen = core.screen();
     TtbTable& head = *dm->tbkrcshead;
     head.Refresh();
-    if (!findOn(head, QStringLiteral("HD_TRAN"), {tran})
-        || str(head, "HD_TYPE") != QLatin1String("O"))
-        return false;
+    if (context.SaleStarted() || !findOn(head, QStringLiteral("HD_TRAN"), {tran})
+        || str(head, "HD_TYPE") != QLatin1String("O")) {
+        screen.MessageOk(QStringLiteral("There transaction was not found."),
+                         QStringLiteral("Error finding transaction"));
+        return std::nullopt;
+    }
     // An order saved at another station runs at this one from now on: its
     // tenders and totals go to this station's shift.
     const QString station = context.StationCode();
@@ -170,7 +175,14 @@ bool TakeUpOrder(SaleCore& core, double tran)
         }
     }
     context.startSale(tran);
-    return true;
+    screen.ShowSaleStarted();
+    std::optional<RebuiltReceipt> rebuilt = ReloadSale(core, tran);
+    ShowTotals(core);
+    const double balance = num(locateSaleHeader(core), "HD_BAL");
+    screen.ShowBalance(QStringLiteral("Balance"), balance, BalanceColour::Red);
+    screen.AddReceiptLines(
+        {QString(), Format(QStringLiteral("Balance        %11.2m"), balance), QString()});
+    return rebuilt;
 }
 
 QString storedSaleFilter(const QString& type, bool ownStationOnly, const QString& station)

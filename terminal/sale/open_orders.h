@@ -4,6 +4,8 @@
 // is copied or moved. Terminal layer (the sale's core).
 #pragma once
 
+#include "terminal/sale/stored_receipt.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,17 +46,17 @@ struct SavedOrder
 };
 
 // Writes the deposit receipt onto the running sale's receipt, prints it as the
-// settings ask and opens the drawer when money was tendered. None when the
-// station allows no open orders (told to the operator; the sale stays). The
-// caller then finishes the sale without printing, leaving it stored as an open
-// order.
+// settings ask, opens the drawer when money was tendered and finishes the sale
+// without printing, leaving it stored as an open order. None when the station
+// allows no open orders (told to the operator; the sale stays).
 std::optional<SavedOrder> SaveOrder(SaleCore& core);
 
 // Makes stored open order `tran` the running sale again at the accepted
-// station (an order saved at another station moves to this one: HD_STAT).
-// False, with nothing changed, when it is no longer an open order on file
-// (finished or deleted by another station since it was listed).
-bool TakeUpOrder(SaleCore& core, double tran);
+// station (an order saved at another station moves to this one: HD_STAT): its
+// receipt rebuilt, its totals shown and its balance added to the receipt.
+// None, with nothing changed, when it is no longer an open order on file
+// (finished or deleted by another station since it was listed; told).
+std::optional<RebuiltReceipt> TakeUpOrder(SaleCore& core, double tran);
 
 // The Find Order list's filter of the stored sales of `type` ("O" open orders,
 // "I" invoices), limited to `station` when the station views only its own

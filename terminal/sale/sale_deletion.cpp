@@ -8,6 +8,7 @@
 #include "platform/rtl/exceptions.h"
 #include "terminal/sale/row_locks.h"
 #include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_finish.h"
 #include "terminal/sale/sale_lines.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
@@ -74,10 +75,10 @@ bool printDeletedSale(const QString& askPrintDelete, bool askedYes)
     return askPrintDelete != QLatin1String("N");
 }
 
-std::optional<bool> DeleteSale(SaleCore& core)
+bool DeleteSale(SaleCore& core)
 {
     if (!core.context().SaleStarted())
-        return std::nullopt;
+        return false;
     SaleScreen& screen = core.screen();
     TtbTable& head = locateSaleHeader(core);
     TtbTable& body = *dm->tbkrcsbody;
@@ -87,13 +88,13 @@ std::optional<bool> DeleteSale(SaleCore& core)
     if (Round2(num(head, "HD_TEND")) != 0) {
         screen.MessageOk(QStringLiteral("This sale has tenders. Delete the tender lines first."),
                          messageCaption);
-        return std::nullopt;
+        return false;
     }
     if (screen.MessageYesNo(QStringLiteral("Are you sure that you want to remove this sale?"),
                             QStringLiteral("Remove Sale"), QStringLiteral("&Yes"),
                             QStringLiteral("&No"))
         != 6)
-        return std::nullopt;
+        return false;
 
     const double tran = num(head, "HD_TRAN");
     const QDate saleDate = date(head, "HD_DATE");
@@ -138,7 +139,7 @@ std::optional<bool> DeleteSale(SaleCore& core)
         discardPendingWrites({&head, &body, dm->tbkrcsserl, dm->tbKRINSERL});
         screen.MessageOk(QStringLiteral("The sale was NOT deleted: ") + e.Message(),
                          messageCaption);
-        return std::nullopt;
+        return false;
     }
     refreshBrowsing({dm->tbkrinmain, dm->tbkrinstor, dm->tbKRINSERL});
 
@@ -150,7 +151,8 @@ std::optional<bool> DeleteSale(SaleCore& core)
                                        QStringLiteral("Print Deleted Order"),
                                        QStringLiteral("&Yes"), QStringLiteral("&No"))
                    == 6;
-    return printDeletedSale(ask, askedYes);
+    FinishSale(core, printDeletedSale(ask, askedYes), false);
+    return true;
 }
 
 } // namespace tavro::terminal

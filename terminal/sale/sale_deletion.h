@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace tavro::terminal {
 
 class SaleCore;
@@ -22,11 +20,11 @@ const QStringList& deletedSaleZeroFields();
 // does not; "A" asks (`askedYes` is the answer).
 bool printDeletedSale(const QString& askPrintDelete, bool askedYes);
 
-// Asks, deletes the running sale in one transaction and adds the deletion note
-// to the receipt. Returns whether the receipt is to be printed when the sale was
-// deleted (the caller then finishes the sale), none when it was not (declined,
-// refused because of its tenders, or a failed write, each told to the operator;
-// the store is then as before).
-std::optional<bool> DeleteSale(SaleCore& core);
+// Asks, deletes the running sale in one transaction, adds the deletion note to
+// the receipt and finishes the sale (printing it as AskPrintDelete says). True
+// when the sale was deleted; false when it was not (declined, refused because
+// of its tenders, or a failed write, each told to the operator; the store is
+// then as before and the sale still runs).
+bool DeleteSale(SaleCore& core);
 
 } // namespace tavro::terminal

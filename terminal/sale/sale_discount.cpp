@@ -11,10 +11,13 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strutils.h"
 #include "terminal/period_totals.h"
+#include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/row_locks.h"
+#include "terminal/sale/sale_lines.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
+#include "terminal/sale/sale_tax.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/tillbrookdm.h"
 
@@ -110,22 +113,22 @@ QString discountPoleLine(double quantity, double ext, const QString& description
            + QLatin1Char(' ') + e;
 }
 
-std::optional<DiscountDone> DiscountSale(SaleCore& core)
+bool DiscountSale(SaleCore& core)
 {
     if (!core.context().SaleStarted())
-        return std::nullopt;
+        return false;
     SaleScreen& screen = core.screen();
 
     QString answer;
     screen.TouchpadPrompt(QStringLiteral("Enter the Discount Percentage"), false, QString(),
                           answer);
     if (answer.isEmpty())
-        return std::nullopt;
+        return false;
     double percent = 0;
     if (!TryStrToFloat(Trim(answer), percent) || !std::isfinite(percent)) {
         screen.MessageOk(QStringLiteral("You have entered an invalid discount amount."),
                          messageCaption);
-        return std::nullopt;
+        return false;
     }
     const bool wholeSale
         = screen.MessageYesNo(
@@ -159,7 +162,7 @@ std::optional<DiscountDone> DiscountSale(SaleCore& core)
         if (!last || !discountable(last->item)) {
             screen.MessageOk(QStringLiteral("The item that you entered is non discountable."),
                              messageCaption);
-            return std::nullopt;
+            return false;
         }
         PlannedLine p{*last, discountLine(last->price, last->ext, last->quantity, percent)};
         applyItemDiscount(header, last->taxable == QLatin1String("Y"), p.discount.discAmt);
@@ -204,13 +207,15 @@ std::optional<DiscountDone> DiscountSale(SaleCore& core)
         writeHeader(head, header);
         head.Post();
         locks.postAll();
+        // The tax follows the discounted lines, in the same transaction.
+        CalcSaleTax(core);
         transaction.Commit();
     } catch (const Exception& e) {
         discardPendingWrites({&head, &body});
         body.setIndexFieldNames(previousIndex);
         screen.MessageOk(QStringLiteral("The discount was NOT given: ") + e.Message(),
                          messageCaption);
-        return std::nullopt;
+        return false;
     }
     body.setIndexFieldNames(previousIndex);
     refreshBrowsing({dm->tbkrinmain, dm->tbkrinmainlook});
@@ -219,10 +224,17 @@ std::optional<DiscountDone> DiscountSale(SaleCore& core)
     screen.AddReceiptLines({QString(), (wholeSale ? QStringLiteral("Discount             ")
                                                   : QStringLiteral("Discount              "))
                                            + Format(QStringLiteral("%11.2m"), shown)});
-    DiscountDone done;
-    if (!planned.isEmpty())
-        done.line = planned.last().line;
-    return done;
+
+    const TtbTable& after = locateSaleHeader(core);
+    const double balance = num(after, "HD_BAL");
+    screen.ShowBalance(QStringLiteral("Balance"), balance, BalanceColour::Red);
+    screen.AddReceiptLines({Format(QStringLiteral("Balance              %11.2m"), balance)});
+    if (!planned.isEmpty()) {
+        const StoredLine& last = planned.last().line;
+        screen.PoleDisplay(discountPoleLine(last.quantity, last.ext, last.desc),
+                           poleTotalLine(num(after, "HD_TOTAL")));
+    }
+    return true;
 }
 
 } // namespace tavro::terminal

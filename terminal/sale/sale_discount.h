@@ -5,11 +5,7 @@
 // and balance follow. Terminal layer (the sale's core).
 #pragma once
 
-#include "terminal/sale/sale_lines.h"
-
 #include <QString>
-
-#include <optional>
 
 namespace tavro::terminal {
 
@@ -52,18 +48,11 @@ void applyItemDiscount(DiscountHeader& header, bool taxable, double discAmt);
 // the description as fits in 20 columns, extension.
 QString discountPoleLine(double quantity, double ext, const QString& description);
 
-// What a discount did, for the sale screen to show after the tax is recomputed.
-struct DiscountDone
-{
-    // The last line discounted (its stored values after the discount); none
-    // when the whole sale had nothing to discount.
-    std::optional<StoredLine> line;
-};
-
 // Asks for the percentage and the kind, discounts the running sale in one
-// transaction and adds the discount lines to the receipt. None when nothing was
-// done (no or an invalid percentage, a last item that may not be discounted, a
-// failed write; each refusal told to the operator, the store as before).
-std::optional<DiscountDone> DiscountSale(SaleCore& core);
+// transaction, recomputes its tax and shows the discount line, the new balance
+// and the pole display. False when nothing was done (no or an invalid
+// percentage, a last item that may not be discounted, a failed write; each
+// refusal told to the operator, the store as before).
+bool DiscountSale(SaleCore& core);
 
 } // namespace tavro::terminal

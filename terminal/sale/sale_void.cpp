@@ -8,9 +8,11 @@
 #include "platform/db/tbtransaction.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 #include "terminal/sale/row_locks.h"
 #include "terminal/sale/sale_constants.h"
 #include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_recalc.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
 #include "terminal/sale/serial_release.h"
@@ -109,7 +111,7 @@ bool voidable(const QString& type, const QString& type2)
            && type2 != QLatin1String("V");
 }
 
-std::optional<double> VoidSale(SaleCore& core, double tran, const PostVoidTotals& postTotals)
+std::optional<double> VoidSale(SaleCore& core, double tran)
 {
     SaleScreen& screen = core.screen();
     if (screen.MessageYesNo(Format(QStringLiteral("Are you sure that you want to Void transaction "
@@ -232,7 +234,18 @@ std::optional<double> VoidSale(SaleCore& core, double tran, const PostVoidTotals
         // marked as voided.
         setStr(*original, "HD_TYPE2", QStringLiteral("V"));
         original->Post();
-        postTotals(voidTran);
+        // The void is posted as a sale of its customer: PostZTotals reads the
+        // customer from the context, which no sale holds now.
+        const QString customer = Trim(str(*voids, "HD_CODE"));
+        SaleContext& context = core.context();
+        context.setCustomer(customer == QLatin1String("CASH") ? QString() : customer, 1);
+        try {
+            PostZTotals(core, voidTran);
+        } catch (...) {
+            context.setCustomer(QString(), 1);
+            throw;
+        }
+        context.setCustomer(QString(), 1);
         transaction.Commit();
     } catch (const Exception& e) {
         discardPendingWrites({&shift, dm->tbKRARMAIN});

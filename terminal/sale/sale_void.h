@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace tavro::terminal {
@@ -35,13 +34,9 @@ StoredLine voidLineFor(const StoredLine& line);
 // voided yet.
 bool voidable(const QString& type, const QString& type2);
 
-// The void header's posting into this station's shift totals and its
-// customer's period totals (PostZTotals of the void's transaction number).
-using PostVoidTotals = std::function<void(double voidTran)>;
-
 // Asks, then voids transaction `tran` in one transaction. The void's
 // transaction number when it was written; none when the operator declined or
 // it was refused or failed (told to the operator; the store as before).
-std::optional<double> VoidSale(SaleCore& core, double tran, const PostVoidTotals& postTotals);
+std::optional<double> VoidSale(SaleCore& core, double tran);
 
 } // namespace tavro::terminal

@@ -10,7 +10,9 @@
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/textfile.h"
 #include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_finish.h"
 #include "terminal/sale/sale_rows.h"
+#include "terminal/sale/sale_screen.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/sale/tender_rules.h"
 #include "terminal/tillbrookdm.h"
@@ -207,22 +209,37 @@ std::optional<RebuiltReceipt> ReloadSale(SaleCore& core, double tran)
     context.Sale.LastStudentCode = rebuilt.lastStudentCode;
     if (rebuilt.customerSale)
         context.setCustomer(header.code, context.PriceLevel());
+    SaleScreen& screen = core.screen();
+    screen.ClearReceipt();
+    screen.AddReceiptLines(rebuilt.lines);
+    screen.ShowLineCounts(lineCountsCaption(rebuilt.lineCount, rebuilt.unitCount));
+    screen.ShowBalance(QStringLiteral("Balance"), num(head, "HD_BAL"), BalanceColour::Red);
     return rebuilt;
 }
 
-std::optional<RebuiltReceipt> ReprintReceipt(SaleCore& core, double tran)
+bool ReprintSale(SaleCore& core, double tran)
 {
-    std::optional<RebuiltReceipt> receipt = ReloadSale(core, tran);
-    if (!receipt)
-        return receipt;
+    SaleContext& context = core.context();
+    const bool wasRunning = context.SaleStarted();
+    const double running = wasRunning ? context.Tran() : 0;
+    if (wasRunning)
+        context.finishSale();
+    context.startSale(tran);
+    if (!ReloadSale(core, tran)) {
+        context.finishSale();
+        if (wasRunning)
+            context.startSale(running);
+        return false;
+    }
     const TtbTable& head = *dm->tbkrcshead;
-    receipt->lines << QString()
-                   << Format(QStringLiteral("Balance        %11.2m"), num(head, "HD_BAL"))
-                   << QString();
+    QStringList tail{
+        QString(), Format(QStringLiteral("Balance        %11.2m"), num(head, "HD_BAL")), QString()};
     const QString notes = Trim(str(head, "HD_STAT")) + QStringLiteral("_Message.txt");
     if (FileExists(notes))
-        receipt->lines << tavro::rtl::loadLines(notes);
-    return receipt;
+        tail << tavro::rtl::loadLines(notes);
+    core.screen().AddReceiptLines(tail);
+    FinishSale(core, true, true);
+    return true;
 }
 
 } // namespace tavro::terminal

@@ -80,14 +80,18 @@ RebuiltReceipt rebuildReceipt(const StoredHeader& header, const QList<StoredLine
 
 // ReloadSale: the receipt of sale `tran` as the sale header view holds it (the
 // current files, or the history files while the view is switched to them), its
-// lines following it. The context's counts and last student follow the rebuilt
-// receipt and, for a customer sale, its customer becomes the context's (the
-// price level untouched). None when the sale is not on file. Writes nothing.
+// lines following it, shown on the sale screen with its counts and its balance
+// in red. The context's counts and last student follow the rebuilt receipt
+// and, for a customer sale, its customer becomes the context's (the price level
+// untouched). None when the sale is not on file. Writes nothing.
 std::optional<RebuiltReceipt> ReloadSale(SaleCore& core, double tran);
 
-// The receipt a reprint prints: the rebuilt receipt of sale `tran`, then an
-// empty line, its balance and an empty line, then the lines of its station's
-// message file when there is one.
-std::optional<RebuiltReceipt> ReprintReceipt(SaleCore& core, double tran);
+// ReprintSale's work once the sale is chosen and its header view stands on it:
+// a sale running now leaves the screen (it stays stored as an open order), the
+// stored sale takes its place, its rebuilt receipt gets an empty line, its
+// balance, an empty line and its station's message file, and the sale is
+// finished with the drawer and the printing forced. False when it is not on
+// file.
+bool ReprintSale(SaleCore& core, double tran);
 
 } // namespace tavro::terminal

@@ -2,7 +2,6 @@
 // DiscountSale through the real sale screen (F6 and the function code DI) on a
 // fresh store: lines, header, tax, item totals, receipt, pole and refusals.
 #include "platform/db/fault_injector.h"
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/label.h"
@@ -233,24 +232,19 @@ TEST_F(DiscountTest, AFailedWriteGivesNoDiscountAtAll)
         SCOPED_TRACE(n);
         answer("10", mrYes);
         tavro::db::FaultInjector::setFailAfter(n);
-        try {
-            Form1->bf6Click();
-        } catch (const Exception&) {
-            // The tax recomputed after the discount failed; the screen's guard
-            // reports it.
-        }
+        Form1->bf6Click();
         const bool fired = tavro::db::FaultInjector::fired();
         tavro::db::FaultInjector::reset();
         fixture.host().verify();
         messages();
-        if (line(1000, 5)["BD_PRICE"].toDouble() != 5.00) {
-            // Exactly as after: every line and item row of the discount.
+        if (!fired) {
+            // Exactly as after: the lines, the item rows and the tax together.
             EXPECT_DOUBLE_EQ(line(1000, 5)["BD_PRICE"].toDouble(), 4.50);
             EXPECT_DOUBLE_EQ(header(1000)["HD_DISC"].toDouble(), 1.00);
+            EXPECT_NEAR(header(1000)["HD_TAX"].toDouble(), 0.90, 1e-9);
             EXPECT_NEAR(item("SHIRT")["SALES13"].toDouble(), shirt["SALES13"].toDouble() - 1, 1e-9);
             break;
         }
-        ASSERT_TRUE(fired);
         EXPECT_EQ(header(1000), head);
         EXPECT_EQ(line(1000, 5), shirts);
         EXPECT_EQ(item("SHIRT"), shirt);
