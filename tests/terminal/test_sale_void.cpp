@@ -158,8 +158,13 @@ TEST_F(VoidTest, AVoidNegatesTheSaleUnderNewNumbersAndTakesItBackOut)
     ASSERT_DOUBLE_EQ(shiftBefore["TEND_AMOUNT1"].toDouble(), 6.00);
 
     pickAndAnswer(1000, mrYes);
+    ASSERT_TRUE(dm->tbkrinmain->FindKey({"COLA"}));
+    ASSERT_TRUE(dm->tbkrinstor->FindKey({"COLA", "     "}));
+    const QVariantMap cola = item("COLA");
     Form1->RunFunction("VO");
     fixture.host().verify();
+    EXPECT_EQ(item("COLA"), cola);
+    EXPECT_DOUBLE_EQ(store("COLA")["ONHAND"].toDouble(), 10);
     EXPECT_EQ(shownMessages(), (QStringList{"Void Transaction: Are you sure that you want to Void "
                                             "transaction #1000?",
                                             "TavroPOS Message: Transaction has been voided."}));
