@@ -12,28 +12,28 @@ namespace tavro::terminal {
 class FunctionTable;
 
 // --- built (the file that defines each)
-void addSmallFunctionCodes(FunctionTable& table, TForm1& form);   // sale_functions.cpp
-void addStationFunctionCodes(FunctionTable& table, TForm1& form); // sale_functions.cpp
-void addDeviceFunctionCodes(FunctionTable& table, TForm1& form);  // sale_devices_form.cpp
-void addNotesFunctionCodes(FunctionTable& table, TForm1& form);   // sale_finish.cpp
-void addCommentFunctionCodes(FunctionTable& table, TForm1& form); // sale_comments.cpp
-void addResetFunctionCodes(FunctionTable& table, TForm1& form);   // sale_reset.cpp
-void addClockFunctionCodes(FunctionTable& table, TForm1& form);   // sale_shift.cpp
-void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form); // sale_shift.cpp
-void addZOutFunctionCodes(FunctionTable& table, TForm1& form);    // sale_shift.cpp
-void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form); // sale_shift.cpp
+void addSmallFunctionCodes(FunctionTable& table, TForm1& form);      // sale_functions.cpp
+void addStationFunctionCodes(FunctionTable& table, TForm1& form);    // sale_functions.cpp
+void addDeviceFunctionCodes(FunctionTable& table, TForm1& form);     // sale_devices_form.cpp
+void addNotesFunctionCodes(FunctionTable& table, TForm1& form);      // sale_finish.cpp
+void addCommentFunctionCodes(FunctionTable& table, TForm1& form);    // sale_comments.cpp
+void addResetFunctionCodes(FunctionTable& table, TForm1& form);      // sale_reset.cpp
+void addClockFunctionCodes(FunctionTable& table, TForm1& form);      // sale_shift.cpp
+void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form);    // sale_shift.cpp
+void addZOutFunctionCodes(FunctionTable& table, TForm1& form);       // sale_shift.cpp
+void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form);    // sale_shift.cpp
+void addReprintFunctionCodes(FunctionTable& table, TForm1& form);    // sale_orders.cpp
+void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form);  // sale_orders.cpp
+void addVoidFunctionCodes(FunctionTable& table, TForm1& form);       // sale_corrections.cpp
+void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form); // sale_corrections.cpp
+void addDiscountFunctionCodes(FunctionTable& table, TForm1& form);   // sale_corrections.cpp
+void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form); // sale_corrections.cpp
 
 // --- built later (sale_pending.cpp until their work takes them over)
 void addTipFunctionCodes(FunctionTable& table, TForm1& form);              // AT
 void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // PA
-void addReprintFunctionCodes(FunctionTable& table, TForm1& form);          // RP
 void addLookupFunctionCodes(FunctionTable& table, TForm1& form);           // IL FC LP FU FX
-void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form);        // SO CQ FO
-void addVoidFunctionCodes(FunctionTable& table, TForm1& form);             // VO
 void addCustomerFunctionCodes(FunctionTable& table, TForm1& form);         // MC CC
-void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form);       // DS
-void addDiscountFunctionCodes(FunctionTable& table, TForm1& form);         // DI
-void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form);       // DL
 void addQuestionFunctionCodes(FunctionTable& table, TForm1& form);         // QU PS
 void addTableFunctionCodes(FunctionTable& table, TForm1& form);            // TA
 

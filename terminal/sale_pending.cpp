@@ -55,21 +55,6 @@ void TForm1::InvoiceQuestions(double) {}
 
 // ===== work built later
 
-void TForm1::DeleteSale() {}
-
-void TForm1::DiscountSale() {}
-
-void TForm1::DeleteLine() {}
-
-void TForm1::VoidSale() {}
-
-void TForm1::SaveOrder() {}
-
-void TForm1::FindOrder() {}
-
-void TForm1::ReloadSale() {}
-
-void TForm1::ReprintSale() {}
 
 void TForm1::PaymentOnAccount() {}
 
@@ -107,38 +92,6 @@ void addTipFunctionCodes(FunctionTable& table, TForm1& form)
 void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "PA", [&form] { form.PaymentOnAccount(); });
-}
-
-void addReprintFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "RP", [&form] { form.ReprintSale(); });
-}
-
-void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "SO", [&form] { form.SaveOrder(); });
-    add(table, "CQ", [&form] { form.SaveOrder(); });
-    add(table, "FO", [&form] { form.FindOrder(); });
-}
-
-void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "VO", [&form] { form.VoidSale(); });
-}
-
-void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "DS", [&form] { form.DeleteSale(); });
-}
-
-void addDiscountFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "DI", [&form] { form.DiscountSale(); });
-}
-
-void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "DL", [&form] { form.DeleteLine(); });
 }
 
 void addQuestionFunctionCodes(FunctionTable& table, TForm1& form)

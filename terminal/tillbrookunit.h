@@ -375,6 +375,10 @@ public:
     void FindOrder();
     void ReloadSale();
     void ReprintSale();
+    // ReloadSale of stored sale Tran (the running sale's, or one chosen to
+    // reprint): the receipt, counts and customer box rebuilt; false when the
+    // sale is not on file.
+    bool ShowStoredSale(double Tran);
     void PaymentOnAccount();
     void ResetStations();
     void AddTip();

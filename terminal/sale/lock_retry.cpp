@@ -10,13 +10,13 @@
 
 namespace tavro::terminal {
 
-void editWithRetry(TtbTable& table, const QString& text, int quietTries)
+int editWithRetry(TtbTable& table, const QString& text, int quietTries)
 {
     int failures = 0;
     for (;;) {
         try {
             table.Edit();
-            return;
+            return failures;
         } catch (const ERecordLocked&) {
             ++failures;
         }

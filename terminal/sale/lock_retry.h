@@ -11,7 +11,8 @@ namespace tavro::terminal {
 // Puts `table` in edit mode. Only the table layer's record-locked error is
 // retried: the first `quietTries` failures wait 10 ms each, every later failure
 // shows `text` (caption "Record Locked") before the next try. The loop never
-// gives up; any other error propagates to the caller untouched.
-void editWithRetry(TtbTable& table, const QString& text, int quietTries);
+// gives up; any other error propagates to the caller untouched. Returns how
+// many tries failed, for loops whose quiet tries span several rows.
+int editWithRetry(TtbTable& table, const QString& text, int quietTries);
 
 } // namespace tavro::terminal

@@ -175,8 +175,18 @@ TEST(ShippedDemoData, ReadsAndHoldsWhatASaleNeeds)
         EXPECT_FALSE(rowsOf(name).isEmpty());
     }
     ASSERT_EQ(rowsOf("KRMNINFO").size(), 1);
-    EXPECT_DOUBLE_EQ(valueOf(rowsOf("KRMNINFO").first(), QStringLiteral("NEXT_CSTRAN")).toDouble(),
-                     1);
+    // The stored sales to try reprints and voids on took their numbers from
+    // the counters, which hand out the next ones.
+    const DemoRow company = rowsOf("KRMNINFO").first();
+    for (const char* name : {"KRCSHEAD", "KRCSHHST"}) {
+        SCOPED_TRACE(name);
+        for (const DemoRow& head : rowsOf(name)) {
+            EXPECT_LT(valueOf(head, QStringLiteral("HD_TRAN")).toDouble(),
+                      valueOf(company, QStringLiteral("NEXT_CSTRAN")).toDouble());
+            EXPECT_LT(valueOf(head, QStringLiteral("HD_INVNUM")).toDouble(),
+                      valueOf(company, QStringLiteral("NEXT_AR")).toDouble());
+        }
+    }
 
     // Every item is sellable at the stations' store: a plain price and a store row.
     QStringList stores;

@@ -239,7 +239,6 @@ TEST_F(StoreTool, DemoLoadsEveryDataRowAndRegistersTheStore)
         SCOPED_TRACE(table.table->name.toStdString());
         EXPECT_EQ(rowCount(table.table->name), table.rows.size());
     }
-    EXPECT_EQ(rowCount(QStringLiteral("KRCSHEAD")), 0);
     EXPECT_EQ(
         tavro::os::readMachineValue(QStringLiteral("\\Software\\Titan\\Btrieve\\Aliases\\Tavro"),
                                     QStringLiteral("PhysicalName")),

@@ -22,7 +22,9 @@ namespace tavro::storetool {
 namespace {
 
 constexpr int kPageWidth = 552;
-constexpr int kPageHeight = 560;
+// Six rows of buttons under the title: the page area of the sale screen at
+// 1024 x 768.
+constexpr int kPageHeight = 600;
 constexpr int kGap = 8;
 constexpr int kTitleHeight = 36;
 constexpr int kButtonHeight = 84;
