@@ -33,8 +33,6 @@ constexpr int saleCount = 100000; // about a year of one store's sales
 constexpr int linesPerSale = 10;
 constexpr int itemsPerSale = 20;
 
-
-
 void exec(sqlite3* db, const char* sql)
 {
     check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
@@ -161,7 +159,7 @@ struct Terminal
         });
         host.answerAlways("TwMessageOk", mrOk);
         tavro::terminal::runStartup();
-        Form1->eOper->setText("OP1");
+        Form1->ValidOperator("11");
         Form1->eStat->setText("S1");
     }
     QString randomItem() { return itemCode(int(random() % itemCount)); }
@@ -181,7 +179,8 @@ void LayerAddItem(benchmark::State& state)
     for (auto _ : state) {
         if (sold++ % itemsPerSale == 0) {
             // The end of a sale as the finishing step leaves the screen.
-            Form1->SaleStarted = false;
+            if (Form1->Context().SaleStarted())
+                Form1->Context().finishSale();
             Form1->eStat->setEnabled(true);
         }
         const QString code = t.randomItem();
@@ -297,8 +296,8 @@ void HandAddItem(benchmark::State& state)
         exec(db, "COMMIT");
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    for (sqlite3_stmt* s : {findItem, findStock, newHead, raiseRef, addLine, totals, itemUpdate,
-                            stockUpdate})
+    for (sqlite3_stmt* s :
+         {findItem, findStock, newHead, raiseRef, addLine, totals, itemUpdate, stockUpdate})
         sqlite3_finalize(s);
     sqlite3_close(db);
     handMedian = median(times);

@@ -1,43 +1,43 @@
-// The plain computations behind the sale screen's function codes: splitting a
-// command into its code and argument, the code range the function-code table
-// holds, and the wildcard comparison of codes. Terminal layer.
+// The sale screen's function codes, added feature by feature to the core's one
+// table (terminal/sale/function_table.h). Each feature's function, defined in
+// the feature's own file, adds its codes with their precondition and handler;
+// the works not built yet add theirs from sale_pending.cpp until then.
+// Terminal layer.
 #pragma once
 
-#include <QString>
-
-#include <optional>
+class TForm1;
 
 namespace tavro::terminal {
 
-struct FunctionCommand
-{
-    QString code;
-    QString argument;
-};
+class FunctionTable;
 
-// The first two characters are the code, the rest the argument; a command of two
-// characters or fewer is the code alone.
-FunctionCommand splitFunctionCommand(const QString& command);
+// --- built (the file that defines each)
+void addSmallFunctionCodes(FunctionTable& table, TForm1& form);   // sale_functions.cpp
+void addStationFunctionCodes(FunctionTable& table, TForm1& form); // sale_functions.cpp
+void addDeviceFunctionCodes(FunctionTable& table, TForm1& form);  // sale_devices_form.cpp
+void addNotesFunctionCodes(FunctionTable& table, TForm1& form);   // sale_finish.cpp
+void addCommentFunctionCodes(FunctionTable& table, TForm1& form); // sale_comments.cpp
+void addResetFunctionCodes(FunctionTable& table, TForm1& form);   // sale_reset.cpp
 
-// What one function code runs: the sale screen's method of that name, with the
-// argument text (AN's file name, an empty comment or customer code) or the ask
-// mode (DC) it receives.
-struct FunctionCall
-{
-    QString method;
-    QString argument;
-    int mode = 0;
-};
+// --- built later (sale_pending.cpp until their work takes them over)
+void addTipFunctionCodes(FunctionTable& table, TForm1& form);              // AT
+void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // PA
+void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form);          // PO
+void addReprintFunctionCodes(FunctionTable& table, TForm1& form);          // RP
+void addClockFunctionCodes(FunctionTable& table, TForm1& form);            // TI TO
+void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form);          // XT
+void addZOutFunctionCodes(FunctionTable& table, TForm1& form);             // ZT
+void addLookupFunctionCodes(FunctionTable& table, TForm1& form);           // IL FC LP FU FX
+void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form);        // SO CQ FO
+void addVoidFunctionCodes(FunctionTable& table, TForm1& form);             // VO
+void addCustomerFunctionCodes(FunctionTable& table, TForm1& form);         // MC CC
+void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form);       // DS
+void addDiscountFunctionCodes(FunctionTable& table, TForm1& form);         // DI
+void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form);       // DL
+void addQuestionFunctionCodes(FunctionTable& table, TForm1& form);         // QU PS
+void addTableFunctionCodes(FunctionTable& table, TForm1& form);            // TA
 
-// The call for a code (exact, case-sensitive); nullopt for a code of no function.
-// Only AN passes the command's argument on.
-std::optional<FunctionCall> functionCallFor(const QString& code, const QString& argument);
-
-// The function-code table is limited to codes from "AA" to "ZZ" (ordinal).
-bool functionCodeInRange(const QString& code);
-
-// Compares the first min(|s|, |pattern|) characters, "?" in pattern matching any
-// one character; false when either is empty.
-bool matchWildcard(const QString& s, const QString& pattern);
+// Every feature's codes, in one list.
+void addAllFunctionCodes(FunctionTable& table, TForm1& form);
 
 } // namespace tavro::terminal

@@ -6,6 +6,8 @@
 #include "platform/db/tbtable.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/rich_edit.h"
+#include "terminal/function_codes.h"
+#include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
 
 namespace {
@@ -18,7 +20,7 @@ constexpr int kCommentWidth = 30;
 
 void TForm1::AddComment(const QString& Text)
 {
-    if (!OperatorValid) {
+    if (!Context().OperatorValid()) {
         MessageOk(QStringLiteral("You can not add an item because there is no operator logged in."),
                   kMessageCaption);
         eOper->SetFocus();
@@ -38,16 +40,17 @@ void TForm1::AddComment(const QString& Text)
                                      QStringLiteral("Enter Comments"), 99, kCommentWidth));
     if (lines.Text().isEmpty())
         return;
-    if (!SaleStarted && !StartSale(QStringLiteral("CASH")))
+    if (!Context().SaleStarted() && !StartSale(QStringLiteral("CASH")))
         return;
 
-    TtbTable& head = *dm->tbkrcshead;
+    TtbTable& head = tavro::terminal::locateSaleHeader(Core());
     TtbTable& body = *dm->tbkrcsbody;
     for (int i = 0; i < lines.Count(); ++i) {
         const QString line = lines.Strings(i);
         RichEdit1->Lines()->Add(line);
         head.Edit();
-        const double ref = head.FieldByName(QStringLiteral("HD_REF")).AsFloat() + 5;
+        const double ref
+            = head.FieldByName(QStringLiteral("HD_REF")).AsFloat() + tavro::terminal::lineRefStep;
         head.FieldByName(QStringLiteral("HD_REF")).setAsFloat(ref);
         body.Append();
         body.FieldByName(QStringLiteral("BD_TRAN"))
@@ -64,10 +67,21 @@ void TForm1::AddComment(const QString& Text)
 
 bool TForm1::CategoryMessage(const QString& Category)
 {
-    if (!CatMessages || !dm->tbKRINCATS->Active())
+    if (!Settings().CatMessages || !dm->tbKRINCATS->Active())
         return true;
     TtbTable& cats = *dm->tbKRINCATS;
     if (cats.FindKey({Category}) && cats.FieldByName(QStringLiteral("ID")).AsString() == "Y")
         MessageOk(cats.FieldByName(QStringLiteral("QUESTIONA")).AsString(), kMessageCaption);
     return true;
 }
+
+namespace tavro::terminal {
+
+void addCommentFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    // GC asks for the comment's text.
+    table.add(QStringLiteral("GC"), FunctionNeeds::Anything,
+              [&form](const QString&) { form.AddComment(QString()); });
+}
+
+} // namespace tavro::terminal

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr qsizetype poleWidth = 20;
 const QByteArray crLf("\r\n");
 
 bool isBlank(QChar c)
@@ -117,8 +116,8 @@ QByteArray trimmedBytes(const QByteArray& text)
 // A display line in device bytes, cut or padded to exactly the display width.
 QByteArray poleLine(const QString& line)
 {
-    QByteArray bytes = tavro::rtl::toWindows1252(line).left(poleWidth);
-    return bytes.leftJustified(poleWidth, ' ');
+    QByteArray bytes = tavro::rtl::toWindows1252(line).left(tavro::terminal::poleWidth);
+    return bytes.leftJustified(tavro::terminal::poleWidth, ' ');
 }
 
 // The platform opens an empty port name as its standard output, which a
@@ -180,6 +179,10 @@ QStringList splitCommaText(const QString& text)
     return items;
 }
 
+SaleDevices::SaleDevices(const tavro::terminal::TerminalSettings& settings)
+    : m_settings(settings)
+{}
+
 QByteArray SaleDevices::ControlCodes(const QString& List)
 {
     return codeBytes(splitCommaText(List));
@@ -187,7 +190,8 @@ QByteArray SaleDevices::ControlCodes(const QString& List)
 
 void SaleDevices::loadCutCodes()
 {
-    CutCodes = CutCMD == QLatin1String("NONE") ? QStringList() : splitCommaText(CutCMD);
+    const QString& cut = m_settings.CutCMD;
+    CutCodes = cut == QLatin1String("NONE") ? QStringList() : splitCommaText(cut);
 }
 
 void SaleDevices::PrintLines(const QStringList& Lines, const QString& PrinterName) const
@@ -218,6 +222,8 @@ void SaleDevices::PrintLines(const QStringList& Lines, const QString& PrinterNam
 
 void SaleDevices::OpenCashDrawer()
 {
+    const QString& CashDrawerPort = m_settings.CashDrawerPort;
+    const QString& CashDrawerCMD = m_settings.CashDrawerCMD;
     if (CashDrawerPort == QLatin1String("NONE")) {
         return;
     }
@@ -244,6 +250,8 @@ void SaleDevices::NoSale()
 
 void SaleDevices::PoleDisplay(const QString& Line1, const QString& Line2) const
 {
+    const QString& PoleDisplayPort = m_settings.PoleDisplayPort;
+    const QString& PoleDisplayInit = m_settings.PoleDisplayInit;
     if (PoleDisplayPort == QLatin1String("NONE")) {
         return;
     }
@@ -260,6 +268,8 @@ void SaleDevices::PoleDisplay(const QString& Line1, const QString& Line2) const
 
 void SaleDevices::ExitPoleDisplay() const
 {
+    const QString& PoleDisplayPort = m_settings.PoleDisplayPort;
+    const QString& PoleDisplayExit = m_settings.PoleDisplayExit;
     if (PoleDisplayPort == QLatin1String("NONE")) {
         return;
     }

@@ -3,6 +3,8 @@
 // byte codes that drive them. UI-free part of the terminal layer; TForm1 forwards here.
 #pragma once
 
+#include "terminal/sale/terminal_settings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -16,14 +18,9 @@ QStringList splitCommaText(const QString& text);
 class SaleDevices
 {
 public:
-    // Settings of the Hardware section; start-up fills them from the ini file.
-    QString PrinterName;
-    QString CutCMD = QStringLiteral("NONE");
-    QString CashDrawerPort = QStringLiteral("NONE");
-    QString CashDrawerCMD;
-    QString PoleDisplayPort = QStringLiteral("NONE");
-    QString PoleDisplayInit;
-    QString PoleDisplayExit;
+    // Drives the devices the Hardware settings name; `settings` outlives this.
+    explicit SaleDevices(const tavro::terminal::TerminalSettings& settings);
+
     // Items of CutCMD, of CashDrawerCMD; the drawer's are filled on first use.
     QStringList CutCodes;
     QStringList DrawerCodes;
@@ -52,4 +49,7 @@ public:
     // The bytes of a comma list of decimal codes, each the low byte of its
     // number. Throws EConvertError "'x' is not a valid integer value".
     static QByteArray ControlCodes(const QString& List);
+
+private:
+    const tavro::terminal::TerminalSettings& m_settings;
 };

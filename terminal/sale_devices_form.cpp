@@ -1,55 +1,19 @@
 // The sale screen's device methods: TForm1's PrintLines, OpenCashDrawer, NoSale,
-// PoleDisplay, ExitPoleDisplay and ControlCodes forward to its one SaleDevices.
+// PoleDisplay, ExitPoleDisplay and ControlCodes forward to its one SaleDevices,
+// which reads the Hardware settings; and the function codes NS and PE.
 // Terminal layer; the device work itself is in sale_devices.cpp.
+#include "terminal/function_codes.h"
 #include "terminal/tillbrookunit.h"
 
 #include "terminal/sale_devices.h"
 
-void TForm1::applyDeviceSettings()
-{
-    syncDevicesBefore();
-    Devices->loadCutCodes();
-    if (CutCodes)
-        CutCodes->Assign(Devices->CutCodes);
-}
-
-// The settings fields of the form stay the ones the rest of the terminal reads
-// and changes, and its two code lists stay in step with what the devices use.
-void TForm1::syncDevicesBefore()
-{
-    SaleDevices& d = *Devices;
-    d.PrinterName = PrinterName;
-    d.CutCMD = CutCMD;
-    d.CashDrawerPort = CashDrawerPort;
-    d.CashDrawerCMD = CashDrawerCMD;
-    d.PoleDisplayPort = PoleDisplayPort;
-    d.PoleDisplayInit = PoleDisplayInit;
-    d.PoleDisplayExit = PoleDisplayExit;
-    d.CutCodes = CutCodes ? CutCodes->toStringList() : QStringList();
-    d.DrawerCodes = DrawerCodes ? DrawerCodes->toStringList() : QStringList();
-}
-
-void TForm1::syncDevicesAfter()
-{
-    if (DrawerCodes)
-        DrawerCodes->Assign(Devices->DrawerCodes);
-}
-
 void TForm1::PrintLines(const QStringList& Lines, const QString& PrinterName)
 {
-    syncDevicesBefore();
     Devices->PrintLines(Lines, PrinterName);
 }
 
 void TForm1::OpenCashDrawer()
 {
-    syncDevicesBefore();
-    // The codes filled on first use are kept even when the write then fails.
-    struct KeepCodes
-    {
-        TForm1* form;
-        ~KeepCodes() { form->syncDevicesAfter(); }
-    } keep{this};
     Devices->OpenCashDrawer();
 }
 
@@ -60,13 +24,11 @@ void TForm1::NoSale()
 
 void TForm1::PoleDisplay(const QString& Line1, const QString& Line2)
 {
-    syncDevicesBefore();
     Devices->PoleDisplay(Line1, Line2);
 }
 
 void TForm1::ExitPoleDisplay()
 {
-    syncDevicesBefore();
     Devices->ExitPoleDisplay();
 }
 
@@ -74,3 +36,16 @@ QByteArray TForm1::ControlCodes(const QString& List)
 {
     return SaleDevices::ControlCodes(List);
 }
+
+namespace tavro::terminal {
+
+void addDeviceFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    // The drawer opens also in the middle of a sale.
+    table.add(QStringLiteral("NS"), FunctionNeeds::Anything,
+              [&form](const QString&) { form.NoSale(); });
+    table.add(QStringLiteral("PE"), FunctionNeeds::Anything,
+              [&form](const QString&) { form.ExitPoleDisplay(); });
+}
+
+} // namespace tavro::terminal

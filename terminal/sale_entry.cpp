@@ -12,11 +12,14 @@
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/timer.h"
 #include "terminal/dosmove.h"
+#include "terminal/sale/sale_rows.h"
 #include "terminal/sale_key_map.h"
 #include "terminal/sale_services.h"
 #include "terminal/tillbrookdm.h"
 
 namespace {
+
+using tavro::terminal::poleWidth;
 
 const QString messageCaption = QStringLiteral("TavroPOS Message");
 const QString yes = QStringLiteral("Y");
@@ -35,15 +38,19 @@ void TForm1::connectEntryHandlers()
     DosMove1->setActive(true);
     DosMove1->setOptions(moEnter);
 
-    eOper->OnValidate = [this](QString& d, QString& t, bool& e) { eOperPropertiesValidate(d, t, e); };
+    eOper->OnValidate
+        = [this](QString& d, QString& t, bool& e) { eOperPropertiesValidate(d, t, e); };
     eOper->OnButtonClick = [this] { eOperPropertiesButtonClick(); };
-    eStat->OnValidate = [this](QString& d, QString& t, bool& e) { estatPropertiesValidate(d, t, e); };
+    eStat->OnValidate
+        = [this](QString& d, QString& t, bool& e) { estatPropertiesValidate(d, t, e); };
     eStat->OnButtonClick = [this] { eStatPropertiesButtonClick(); };
     eStat->OnEnter = [this] { estatEnter(); };
-    eMain->OnValidate = [this](QString& d, QString& t, bool& e) { emainPropertiesValidate(d, t, e); };
+    eMain->OnValidate
+        = [this](QString& d, QString& t, bool& e) { emainPropertiesValidate(d, t, e); };
     eMain->OnButtonClick = [this] { eMainPropertiesButtonClick(); };
     eMain->OnEnter = [this] { emainEnter(); };
-    eQuan->OnValidate = [this](QString& d, QString& t, bool& e) { equanPropertiesValidate(d, t, e); };
+    eQuan->OnValidate
+        = [this](QString& d, QString& t, bool& e) { equanPropertiesValidate(d, t, e); };
     eQuan->OnButtonClick = [this] { eQuanPropertiesButtonClick(); };
     eQuan->OnEnter = [this] { equanEnter(); };
 
@@ -66,17 +73,9 @@ void TForm1::connectEntryHandlers()
 
 // --- the operator
 
-int TForm1::CurrentOperatorLevel() const
-{
-    return OperatorValid ? OperatorLevel : 0;
-}
-
 void TForm1::ClearOperator()
 {
-    OperatorValid = false;
-    OperatorCode.clear();
-    OperatorSlsp.clear();
-    OperatorLevel = 0;
+    Context().clearOperator();
     eOper->Clear();
     eOper->setPasswordChar(passwordChar);
     eOper->SetFocus();
@@ -84,7 +83,7 @@ void TForm1::ClearOperator()
 
 bool TForm1::ValidOperator(const QString& Entry)
 {
-    if (OperatorValid)
+    if (Context().OperatorValid())
         return true;
     TtbTable& oper = *dm->tbkrcsoper;
     oper.setIndexName(QStringLiteral("Pass"));
@@ -102,10 +101,9 @@ bool TForm1::ValidOperator(const QString& Entry)
         ClearOperator();
         return false;
     }
-    OperatorValid = true;
-    OperatorCode = code;
-    OperatorSlsp = oper.FieldByName(QStringLiteral("SLSP")).AsString();
-    OperatorLevel = oper.FieldByName(QStringLiteral("SECURITY")).AsInteger();
+    // Kept from here on: no check reads whichever KRCSOPER row is current.
+    Context().acceptOperator({code, oper.FieldByName(QStringLiteral("SLSP")).AsString(),
+                              oper.FieldByName(QStringLiteral("SECURITY")).AsInteger()});
     eOper->setPasswordChar(QChar());
     eOper->setText(code);
     if (eStat->Enabled())
@@ -119,10 +117,9 @@ void TForm1::eOperPropertiesValidate(QString& DisplayValue, QString& ErrorText, 
 {
     Q_UNUSED(ErrorText);
     Q_UNUSED(Error);
-    if (OperatorValid) {
+    if (Context().OperatorValid()) {
         // An edit of the box does not change who is signed on.
-        if (!OperatorCode.isEmpty())
-            DisplayValue = OperatorCode;
+        DisplayValue = Context().Operator().code;
         return;
     }
     if (!ValidOperator(DisplayValue)) {
@@ -135,7 +132,7 @@ void TForm1::eOperPropertiesValidate(QString& DisplayValue, QString& ErrorText, 
 void TForm1::eOperPropertiesButtonClick()
 {
     // The keypad would otherwise overwrite the accepted operator's code.
-    if (OperatorValid)
+    if (Context().OperatorValid())
         return;
     QString value;
     ::TouchpadPrompt(QStringLiteral("Enter Operator Code"), false, QString(), value, true);
@@ -169,9 +166,11 @@ bool TForm1::ValidStation(const QString& Code)
                   messageCaption);
         return false;
     }
-    PoleDisplay(stat.FieldByName(QStringLiteral("PD_MESS")).AsString().left(20),
+    PoleDisplay(stat.FieldByName(QStringLiteral("PD_MESS")).AsString().left(poleWidth),
                 QStringLiteral(" "));
-    ReceiptCopies = StrToIntDef(stat.FieldByName(QStringLiteral("NUM_COPIES")).AsString(), 1);
+    Context().acceptStation(
+        stat.FieldByName(QStringLiteral("CODE")).AsString(),
+        StrToIntDef(stat.FieldByName(QStringLiteral("NUM_COPIES")).AsString(), 1));
     return true;
 }
 
@@ -207,10 +206,11 @@ void TForm1::emainPropertiesValidate(QString& DisplayValue, QString& ErrorText, 
     // Enter on an empty box would otherwise start a sale for no item.
     if (!DisplayValue.trimmed().isEmpty()) {
         QString priceText;
-        if (PriceOverride) {
-            priceText = FloatToStr(OverridePrice);
-            PriceOverride = false;
-            OverridePrice = 0;
+        tavro::terminal::SaleState& sale = Context().Sale;
+        if (sale.PriceOverride) {
+            priceText = FloatToStr(sale.OverridePrice);
+            sale.PriceOverride = false;
+            sale.OverridePrice = 0;
         }
         AddItem(DisplayValue, eQuan->Text(), priceText, yes, yes, 0);
     }
@@ -259,7 +259,7 @@ void TForm1::estatEnter()
 
 void TForm1::emainEnter()
 {
-    if (!OperatorValid)
+    if (!Context().OperatorValid())
         eOper->SetFocus();
     else if (!filled(eStat->Text(), 4))
         eStat->SetFocus();
@@ -306,8 +306,8 @@ void TForm1::runSaleCommand(const SaleKeyCommand& Command)
         tenderFromItemBox(Command.code);
         break;
     case SaleKeyAction::PriceOverride:
-        PriceOverride = true;
-        OverridePrice = StrToFloatDef(eMain->Text(), 0);
+        Context().Sale.PriceOverride = true;
+        Context().Sale.OverridePrice = StrToFloatDef(eMain->Text(), 0);
         eMain->Clear();
         eMain->SetFocus();
         break;
@@ -398,9 +398,9 @@ void TForm1::Timer2Timer()
     if (!SaleDone)
         return;
     SaleDone = false;
-    TtbTable& stat = *dm->tbkrcsstat;
-    if (!stat.Active() || stat.IsEmpty())
+    if (!tavro::terminal::locateStation(Core()))
         return;
+    TtbTable& stat = *dm->tbkrcsstat;
     if (stat.FieldByName(QStringLiteral("CLEAR_STAT")).AsString() == yes) {
         eStat->Clear();
         eStat->setEnabled(true);

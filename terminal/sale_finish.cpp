@@ -2,7 +2,9 @@
 // copy file, the drawer, the receipt printing, the invoice questions and the
 // reset for the next sale; and notes files added to the receipt. Terminal layer
 // (TForm1).
-#include "terminal/receipt_finish.h"
+#include "terminal/function_codes.h"
+#include "terminal/sale/receipt_finish.h"
+#include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 
@@ -46,7 +48,7 @@ void addNutrition(TForm1& form)
             continue;
         const double quantity = body.FieldByName(QStringLiteral("BD_QUAN")).AsFloat();
         for (int k = 0; k < nutritionValueCount; ++k)
-            form.NutritionTotals[k]
+            form.Context().Sale.NutritionTotals[k]
                 += detl.FieldByName(QStringLiteral("DETL_INFO%1").arg(k + 1)).AsFloat() * quantity;
     }
     if (!nutr.Active()) {
@@ -54,7 +56,8 @@ void addNutrition(TForm1& form)
         nutr.First();
     }
     NutritionValues totals;
-    std::copy(form.NutritionTotals.begin(), form.NutritionTotals.end(), totals.begin());
+    const auto& sums = form.Context().Sale.NutritionTotals;
+    std::copy(sums.begin(), sums.end(), totals.begin());
     NutritionTexts names, units;
     for (int k = 0; k < nutritionValueCount; ++k) {
         names[k] = field(nutr, QStringLiteral("Code%1").arg(k + 1));
@@ -82,19 +85,11 @@ void addCustomerNotes(TForm1& form, const QString& customer)
 
 void resetForNextSale(TForm1& form)
 {
-    form.CustomerCode.clear();
-    form.PriceLevel = 1;
+    form.Context().finishSale();
     form.RichEdit1->Lines()->Clear();
-    form.SaleStarted = false;
     form.gbCust->Hide();
     form.gbSale->Hide();
-    form.PriceOverride = false;
-    form.OverridePrice = 0;
-    form.UnitCount = 0;
-    form.LineCount = 0;
     form.llines->setCaption(QString());
-    if (form.FollowOnItems)
-        form.FollowOnItems->Clear();
     form.SaleDone = true;
     form.eStat->setEnabled(true);
 }
@@ -107,13 +102,16 @@ void resetForNextSale(TForm1& form)
 // failure still clears the screen before it is reported.
 void TForm1::FinishSale(bool DoPrint, bool ForcePrint)
 {
+    const tavro::terminal::TerminalSettings& settings = Settings();
     TtbTable& stat = *dm->tbkrcsstat;
     TtbTable& head = *dm->tbkrcshead;
     try {
+        tavro::terminal::locateSaleHeader(Core());
+        tavro::terminal::locateStation(Core());
         if (field(stat, QStringLiteral("IPR")) == QLatin1String("Y"))
             KitchenTickets();
 
-        if (UseNutrition)
+        if (settings.UseNutrition)
             addNutrition(*this);
 
         addLines(*this, stationMessageLines(field(stat, QStringLiteral("MESS1")),
@@ -121,12 +119,12 @@ void TForm1::FinishSale(bool DoPrint, bool ForcePrint)
                                             field(stat, QStringLiteral("MESS3"))));
 
         const QString customer = field(head, QStringLiteral("HD_CODE"));
-        if (CustomerNotes && customer != QLatin1String("CASH"))
+        if (settings.CustomerNotes && customer != QLatin1String("CASH"))
             addCustomerNotes(*this, customer);
 
-        addLines(*this, feedLines(EndLines));
+        addLines(*this, feedLines(settings.EndLines));
 
-        if (SaveReceipts)
+        if (settings.SaveReceipts)
             tavro::rtl::saveLines(
                 RichEdit1->Lines()->toStringList(),
                 receiptFileName(head.FieldByName(QStringLiteral("HD_TRAN")).AsFloat()));
@@ -140,8 +138,8 @@ void TForm1::FinishSale(bool DoPrint, bool ForcePrint)
                               errorCaption);
                 }
             }
-            bool print = AskPrintReceipt == QLatin1String("Y") || ForcePrint;
-            if (!print && AskPrintReceipt == QLatin1String("A"))
+            bool print = settings.AskPrintReceipt == QLatin1String("Y") || ForcePrint;
+            if (!print && settings.AskPrintReceipt == QLatin1String("A"))
                 print = MessageYesNo(QStringLiteral("Would you like to print a receipt?"),
                                      QStringLiteral("Print Receipt"), QStringLiteral("&Yes"),
                                      QStringLiteral("&No"))
@@ -156,10 +154,10 @@ void TForm1::FinishSale(bool DoPrint, bool ForcePrint)
             }
         }
 
-        if ((FameExport || GemCorExport)
+        if ((settings.FameExport || settings.GemCorExport)
             && field(head, QStringLiteral("HD_TYPE")) == QLatin1String("I")) {
             if (field(head, QStringLiteral("HD_SLSP")) != QLatin1String("NONE")) {
-                InvoiceQuestions();
+                InvoiceQuestions(head.FieldByName(QStringLiteral("HD_TRAN")).AsFloat());
             } else {
                 head.Edit();
                 head.FieldByName(QStringLiteral("HD_DINE_IN")).setAsString(QStringLiteral("Y"));
@@ -172,27 +170,37 @@ void TForm1::FinishSale(bool DoPrint, bool ForcePrint)
     }
     resetForNextSale(*this);
 
-    PoleDisplay(Copy(field(stat, QStringLiteral("PD_MESS")), 1, 20), QStringLiteral(" "));
+    PoleDisplay(Copy(field(stat, QStringLiteral("PD_MESS")), 1, poleWidth), QStringLiteral(" "));
 }
 
 void TForm1::PrintReceipt(bool Force)
 {
+    if (!locateStation(Core()))
+        return;
     const QString print = field(*dm->tbkrcsstat, QStringLiteral("PRINT"));
     if ((print == QLatin1String("X") || print == QLatin1String("L")) && !Force)
         return;
     const QStringList lines = RichEdit1->Lines()->toStringList();
-    const int copies = receiptCopyCount(ReceiptCopies, ExtraCopies);
+    const int copies = receiptCopyCount(Context().ReceiptCopies(), Context().Sale.ExtraCopies);
     for (int copy = 0; copy < copies; ++copy)
-        PrintLines(lines, PrinterName);
+        PrintLines(lines, Settings().PrinterName);
 }
 
+// The function code AN checks for a running sale; a tender adds its station's
+// notes file only while its sale runs.
 void TForm1::AddNotesFile(const QString& FileName)
 {
-    if (!SaleStarted) {
-        MessageOk(QStringLiteral("There is no sale started notes can not be added at this time."),
-                  QStringLiteral("TavroPOS Message"));
-        eMain->SetFocus();
-        return;
-    }
     addLines(*this, tavro::rtl::loadLines(FileName));
 }
+
+namespace tavro::terminal {
+
+void addNotesFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    table.add(
+        QStringLiteral("AN"), FunctionNeeds::Sale,
+        [&form](const QString& argument) { form.AddNotesFile(argument); },
+        QStringLiteral("There is no sale started notes can not be added at this time."));
+}
+
+} // namespace tavro::terminal

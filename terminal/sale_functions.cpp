@@ -2,7 +2,8 @@
 // function codes reach directly: operator change, purge of deleted sales, the
 // password check, help, quantity prompt, about box, dine-in question and catalog
 // lookup. Terminal layer.
-#include "terminal/function_codes.h"
+#include "terminal/sale/function_table.h"
+#include "terminal/sale/sale_dine_in.h"
 #include "terminal/tillbrookunit.h"
 
 #include "platform/db/tbsession.h"
@@ -20,167 +21,19 @@
 #include "platform/vcl/memo.h"
 #include "platform/vcl/rich_edit.h"
 #include "terminal/dialogs/krcslgin_form.h"
+#include "terminal/sale/function_table.h"
+#include "terminal/sale/sale_dine_in.h"
+#include "terminal/sale/sale_rows.h"
+#include "terminal/sale/wildcard.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/twabout.h"
 #include "terminal/twpassword.h"
 
 #include <array>
 
-namespace tavro::terminal {
-
-FunctionCommand splitFunctionCommand(const QString& command)
-{
-    if (command.size() > 2)
-        return {command.left(2), command.mid(2)};
-    return {command, {}};
-}
-
-namespace {
-
-enum class Passes { Nothing, CommandArgument, EmptyText, AskMode };
-
-struct CodeEntry
-{
-    const char* code;
-    const char* method;
-    Passes passes = Passes::Nothing;
-};
-
-// Every function code, the method it runs and what that method receives.
-constexpr CodeEntry kCodes[] = {
-    {"AN", "AddNotesFile", Passes::CommandArgument},
-    {"AT", "AddTip"},
-    {"CO", "ChangeOperator"},
-    {"CD", "ClearDeletedSales"},
-    {"LI", "LoginStation"},
-    {"LO", "LogoutStation"},
-    {"NS", "NoSale"},
-    {"PA", "PaymentOnAccount"},
-    {"PO", "PaidOut"},
-    {"RP", "ReprintSale"},
-    {"TI", "ClockIn"},
-    {"TO", "ClockOut"},
-    {"XT", "XTotals"},
-    {"ZT", "ZTotals"},
-    {"IL", "bf2Click"},
-    {"FC", "AssignCustomer"},
-    {"GC", "AddComment", Passes::EmptyText},
-    {"SO", "SaveOrder"},
-    {"CQ", "SaveOrder"},
-    {"FU", "FunctionMenu"},
-    {"FO", "FindOrder"},
-    {"VO", "VoidSale"},
-    {"MC", "MaintainCustomer", Passes::EmptyText},
-    {"HI", "HardwareInfo"},
-    {"RS", "ResetStations"},
-    {"DS", "DeleteSale"},
-    {"DI", "DiscountSale"},
-    {"FX", "bf5Click"},
-    {"HL", "ShowHelp"},
-    {"DL", "DeleteLine"},
-    {"VE", "ShowAbout"},
-    {"DC", "DineInCarryOut", Passes::AskMode},
-    {"LP", "CustomerPurchases"},
-    {"PE", "ExitPoleDisplay"},
-    {"CC", "ChangeCustomerCode"},
-    {"QU", "RunQuestions"},
-    {"PS", "StudentQuestionsReport"},
-    {"PL", "CatalogLookup"},
-    {"TA", "AssignTable"},
-};
-
-} // namespace
-
-std::optional<FunctionCall> functionCallFor(const QString& code, const QString& argument)
-{
-    for (const CodeEntry& entry : kCodes) {
-        if (code != QLatin1String(entry.code))
-            continue;
-        FunctionCall call{QString::fromLatin1(entry.method), {}, 0};
-        if (entry.passes == Passes::CommandArgument)
-            call.argument = argument;
-        else if (entry.passes == Passes::AskMode)
-            call.mode = 1;
-        return call;
-    }
-    return std::nullopt;
-}
-
-bool functionCodeInRange(const QString& code)
-{
-    return QString::compare(code, QStringLiteral("AA")) >= 0
-           && QString::compare(code, QStringLiteral("ZZ")) <= 0;
-}
-
-bool matchWildcard(const QString& s, const QString& pattern)
-{
-    const qsizetype n = std::min(s.size(), pattern.size());
-    if (n == 0)
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (pattern.at(i) != QLatin1Char('?') && pattern.at(i) != s.at(i))
-            return false;
-    }
-    return true;
-}
-
-} // namespace tavro::terminal
-
 namespace {
 
 const QString kMessageCaption = QStringLiteral("TavroPOS Message");
-const QString kSaleStarted
-    = QStringLiteral("There is a sale started.  You can not perform this function at this time.");
-
-using MethodRun = void (*)(TForm1& form, const tavro::terminal::FunctionCall& call);
-
-struct FunctionMethod
-{
-    const char* name;
-    MethodRun run;
-};
-
-// The sale screen's methods that function codes reach, by name.
-const std::array<FunctionMethod, 38> kMethods = {{
-    {"AddNotesFile", [](TForm1& f, const auto& c) { f.AddNotesFile(c.argument); }},
-    {"AddTip", [](TForm1& f, const auto&) { f.AddTip(); }},
-    {"ChangeOperator", [](TForm1& f, const auto&) { f.ChangeOperator(); }},
-    {"ClearDeletedSales", [](TForm1& f, const auto&) { f.ClearDeletedSales(); }},
-    {"LoginStation", [](TForm1& f, const auto&) { f.LoginStation(); }},
-    {"LogoutStation", [](TForm1& f, const auto&) { f.LogoutStation(); }},
-    {"NoSale", [](TForm1& f, const auto&) { f.NoSale(); }},
-    {"PaymentOnAccount", [](TForm1& f, const auto&) { f.PaymentOnAccount(); }},
-    {"PaidOut", [](TForm1& f, const auto&) { f.PaidOut(); }},
-    {"ReprintSale", [](TForm1& f, const auto&) { f.ReprintSale(); }},
-    {"ClockIn", [](TForm1& f, const auto&) { f.ClockIn(); }},
-    {"ClockOut", [](TForm1& f, const auto&) { f.ClockOut(); }},
-    {"XTotals", [](TForm1& f, const auto&) { f.XTotals(); }},
-    {"ZTotals", [](TForm1& f, const auto&) { f.ZTotals(); }},
-    {"bf2Click", [](TForm1& f, const auto&) { f.bf2Click(); }},
-    {"AssignCustomer", [](TForm1& f, const auto&) { f.AssignCustomer(); }},
-    {"AddComment", [](TForm1& f, const auto& c) { f.AddComment(c.argument); }},
-    {"SaveOrder", [](TForm1& f, const auto&) { f.SaveOrder(); }},
-    {"FunctionMenu", [](TForm1& f, const auto&) { f.FunctionMenu(); }},
-    {"FindOrder", [](TForm1& f, const auto&) { f.FindOrder(); }},
-    {"VoidSale", [](TForm1& f, const auto&) { f.VoidSale(); }},
-    {"MaintainCustomer", [](TForm1& f, const auto& c) { f.MaintainCustomer(c.argument); }},
-    {"HardwareInfo", [](TForm1& f, const auto&) { f.HardwareInfo(); }},
-    {"ResetStations", [](TForm1& f, const auto&) { f.ResetStations(); }},
-    {"DeleteSale", [](TForm1& f, const auto&) { f.DeleteSale(); }},
-    {"DiscountSale", [](TForm1& f, const auto&) { f.DiscountSale(); }},
-    {"ShowHelp", [](TForm1& f, const auto&) { f.ShowHelp(); }},
-    {"DeleteLine", [](TForm1& f, const auto&) { f.DeleteLine(); }},
-    {"ShowAbout", [](TForm1& f, const auto&) { f.ShowAbout(); }},
-    {"DineInCarryOut", [](TForm1& f, const auto& c) { f.DineInCarryOut(c.mode); }},
-    {"CustomerPurchases", [](TForm1& f, const auto&) { f.CustomerPurchases(); }},
-    {"ExitPoleDisplay", [](TForm1& f, const auto&) { f.ExitPoleDisplay(); }},
-    {"ChangeCustomerCode", [](TForm1& f, const auto&) { f.ChangeCustomerCode(); }},
-    {"RunQuestions", [](TForm1& f, const auto&) { f.RunQuestions(); }},
-    {"StudentQuestionsReport", [](TForm1& f, const auto&) { f.StudentQuestionsReport(); }},
-    {"CatalogLookup", [](TForm1& f, const auto&) { f.CatalogLookup(); }},
-    {"AssignTable", [](TForm1& f, const auto&) { f.AssignTable(); }},
-    {"bf5Click", [](TForm1& f, const auto&) { f.FunctionMenu(); }},
-}};
 
 // Opens the help file at a topic as the desktop's help viewer would; a missing
 // file is reported to the operator.
@@ -190,7 +43,8 @@ void helpJump(const QString& helpFile, const QString& topic)
     const QString file
         = FileExists(helpFile)
               ? helpFile
-              : IncludeTrailingPathDelimiter(Form1 ? Form1->ExePath : QString()) + helpFile;
+              : IncludeTrailingPathDelimiter(Form1 ? Form1->Settings().ExePath : QString())
+                    + helpFile;
     if (!FileExists(file)) {
         ShowMessage(QStringLiteral("Cannot find the help file %1.").arg(helpFile));
         return;
@@ -199,13 +53,6 @@ void helpJump(const QString& helpFile, const QString& topic)
 }
 
 } // namespace
-
-int TForm1::AcceptedOperatorLevel() const
-{
-    if (!OperatorValid || !dm || !dm->tbkrcsoper->Active() || dm->tbkrcsoper->IsEmpty())
-        return 0;
-    return dm->tbkrcsoper->FieldByName(QStringLiteral("SECURITY")).AsInteger();
-}
 
 void TForm1::RunFunction(const QString& Command)
 {
@@ -224,22 +71,23 @@ void TForm1::RunFunction(const QString& Command)
     if (tavro::rtl::FilledBeyondBlanks(password, 5)
         && !AskPassword(QStringLiteral("Enter function password."), password))
         return;
-    if (AcceptedOperatorLevel() < level) {
+    if (Context().OperatorLevel() < level) {
         MessageOk(QStringLiteral("Your security level is too low for this option."),
                   QStringLiteral("Security"));
         return;
     }
-    const std::optional<tavro::terminal::FunctionCall> call
-        = tavro::terminal::functionCallFor(code, argument);
-    if (!call)
+    // A code of the menu table that runs no function does nothing after the checks.
+    const tavro::terminal::FunctionEntry* entry = Core().functions().find(code);
+    if (!entry)
         return;
-    for (const FunctionMethod& method : kMethods) {
-        if (call->method == QLatin1String(method.name)) {
-            method.run(*this, *call);
-            return;
-        }
+    const QString refusal
+        = tavro::terminal::FunctionTable::refusalOf(*entry, Context().SaleStarted());
+    if (!refusal.isEmpty()) {
+        MessageOk(refusal, kMessageCaption);
+        eMain->SetFocus();
+        return;
     }
-    Q_ASSERT_X(false, "RunFunction", "a function code names no method");
+    entry->run(argument);
 }
 
 bool TForm1::AskPassword(const QString& Prompt, const QString& Expected)
@@ -261,24 +109,11 @@ bool TForm1::MatchWildcard(const QString& S, const QString& Pattern)
 
 void TForm1::ChangeOperator()
 {
-    if (SaleStarted) {
-        MessageOk(kSaleStarted, kMessageCaption);
-        eMain->SetFocus();
-        return;
-    }
-    OperatorValid = false;
-    eOper->Clear();
-    eOper->setPasswordChar(QLatin1Char('*'));
-    eOper->SetFocus();
+    ClearOperator();
 }
 
 void TForm1::ClearDeletedSales()
 {
-    if (SaleStarted) {
-        MessageOk(kSaleStarted, kMessageCaption);
-        eMain->SetFocus();
-        return;
-    }
     TtbTable& head = *dm->tbkrcshead;
     TtbTable& body = *dm->tbkrcsbody;
     head.setFilter(QStringLiteral("hd_type = 'D'"));
@@ -330,15 +165,16 @@ void TForm1::ShowAbout()
 {
     if (!wAbout)
         return;
+    const tavro::terminal::TerminalSettings& settings = Settings();
     wAbout->lDataPath->setCaption(DataPath);
     TStrings& lines = *wAbout->Memo1->Lines();
     lines.Clear();
-    lines.Add(QStringLiteral("Printer Name: ") + PrinterName);
-    lines.Add(QStringLiteral("Cash Drawer Port: ") + CashDrawerPort);
-    lines.Add(QStringLiteral("Cash Drawer Command: ") + CashDrawerCMD);
-    lines.Add(QStringLiteral("Pole Display: ") + PoleDisplayPort);
-    for (int i = 0; i < static_cast<int>(RemotePrinters.size()); ++i)
-        lines.Add(QStringLiteral("Printer %1: ").arg(i + 1) + RemotePrinters[i]);
+    lines.Add(QStringLiteral("Printer Name: ") + settings.PrinterName);
+    lines.Add(QStringLiteral("Cash Drawer Port: ") + settings.CashDrawerPort);
+    lines.Add(QStringLiteral("Cash Drawer Command: ") + settings.CashDrawerCMD);
+    lines.Add(QStringLiteral("Pole Display: ") + settings.PoleDisplayPort);
+    for (int i = 0; i < static_cast<int>(settings.RemotePrinters.size()); ++i)
+        lines.Add(QStringLiteral("Printer %1: ").arg(i + 1) + settings.RemotePrinters[i]);
     wAbout->ShowModal();
 }
 
@@ -349,31 +185,7 @@ void TForm1::HardwareInfo()
 
 void TForm1::DineInCarryOut(int Mode)
 {
-    // Without a running sale the current header is some earlier sale's.
-    if (!SaleStarted)
-        return;
-    int answer = 0;
-    if (Mode == 1)
-        answer = MessageYesNo(QStringLiteral("Carry Out or Dine In?"),
-                              QStringLiteral("Carry Out or Dine In"), QStringLiteral("&Carry Out"),
-                              QStringLiteral("&Dine In"));
-    QString flag;
-    QString line;
-    if (answer == 6 || Mode == 2) {
-        flag = QStringLiteral("C");
-        line = CenterText(QStringLiteral("* * * Carry Out * * *"), 40);
-    } else if (answer == 7 || Mode == 3) {
-        flag = QStringLiteral("D");
-        line = CenterText(QStringLiteral("Dine In"), 40);
-    } else {
-        return;
-    }
-    TtbTable& head = *dm->tbkrcshead;
-    head.Edit();
-    head.FieldByName(QStringLiteral("HD_DINE_IN")).setAsString(flag);
-    head.Post();
-    RichEdit1->Lines()->Add(line);
-    RichEdit1->Lines()->Add(QString());
+    tavro::terminal::DineInCarryOut(Core(), Mode);
 }
 
 void TForm1::CatalogLookup()
@@ -381,10 +193,8 @@ void TForm1::CatalogLookup()
     // The program and its answer file live in the configured folder, else beside
     // the terminal, never in whatever folder happens to be current.
     const QString folder = IncludeTrailingPathDelimiter(
-        AHMAppStarter1.DefaultPath.isEmpty() ? ExePath : AHMAppStarter1.DefaultPath);
-    QString station;
-    if (dm->tbkrcsstat->Active() && !dm->tbkrcsstat->IsEmpty())
-        station = dm->tbkrcsstat->FieldByName(QStringLiteral("CODE")).AsString();
+        AHMAppStarter1.DefaultPath.isEmpty() ? Settings().ExePath : AHMAppStarter1.DefaultPath);
+    const QString station = Context().StationCode();
     const QString answerFile = folder + station + QStringLiteral(".ans");
     if (FileExists(answerFile))
         DeleteFile(answerFile);
@@ -426,3 +236,31 @@ void TForm1::LogoutStation()
 {
     showStationDialog(*this, 1);
 }
+
+namespace tavro::terminal {
+
+void addSmallFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    auto add = [&table](const char* code, FunctionNeeds needs, std::function<void()> run) {
+        table.add(QString::fromLatin1(code), needs,
+                  [run = std::move(run)](const QString&) { run(); });
+    };
+    add("CO", FunctionNeeds::NoSale, [&form] { form.ChangeOperator(); });
+    add("CD", FunctionNeeds::NoSale, [&form] { form.ClearDeletedSales(); });
+    add("HL", FunctionNeeds::Anything, [&form] { form.ShowHelp(); });
+    add("VE", FunctionNeeds::Anything, [&form] { form.ShowAbout(); });
+    add("HI", FunctionNeeds::Anything, [&form] { form.HardwareInfo(); });
+    // DC asks whatever text follows the code.
+    add("DC", FunctionNeeds::Anything, [&form] { form.DineInCarryOut(1); });
+    add("PL", FunctionNeeds::Anything, [&form] { form.CatalogLookup(); });
+}
+
+void addStationFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    table.add(QStringLiteral("LI"), FunctionNeeds::Anything,
+              [&form](const QString&) { form.LoginStation(); });
+    table.add(QStringLiteral("LO"), FunctionNeeds::Anything,
+              [&form](const QString&) { form.LogoutStation(); });
+}
+
+} // namespace tavro::terminal

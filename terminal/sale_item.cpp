@@ -4,6 +4,7 @@
 // Terminal layer (TForm1's sale section).
 #include "terminal/tillbrookunit.h"
 
+#include "platform/db/field_access.h"
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtable.h"
 #include "platform/db/tbtransaction.h"
@@ -16,49 +17,27 @@
 #include "platform/vcl/guard.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/rich_edit.h"
-#include "terminal/lock_retry.h"
+#include "terminal/sale/lock_retry.h"
 #include "terminal/period_totals.h"
-#include "terminal/receipt_lines.h"
+#include "terminal/sale/receipt_lines.h"
+#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_rows.h"
 #include "terminal/sale_services.h"
 #include "terminal/tillbrookdm.h"
 
 #include <QColor>
 
 using namespace tavro::terminal;
+using namespace tavro::db;
 
 namespace {
 
 const QString messageCaption = QStringLiteral("TavroPOS Message");
-const QString headerLocked = QStringLiteral("Sales Header record is locked. Click OK to try again.");
+const QString headerLocked
+    = QStringLiteral("Sales Header record is locked. Click OK to try again.");
 const QString itemLocked = QStringLiteral("Inventory record is locked. Click OK to try again.");
 const QString storeLocked = QStringLiteral("Store File is locked. Click OK to try again.");
 constexpr int quietTries = 5;
-
-QString str(TtbTable* table, const char* field)
-{
-    return table->FieldByName(QString::fromLatin1(field)).AsString();
-}
-
-double num(TtbTable* table, const char* field)
-{
-    return table->FieldByName(QString::fromLatin1(field)).AsFloat();
-}
-
-void setStr(TtbTable* table, const char* field, const QString& value)
-{
-    table->FieldByName(QString::fromLatin1(field)).setAsString(value);
-}
-
-void setNum(TtbTable* table, const char* field, double value)
-{
-    table->FieldByName(QString::fromLatin1(field)).setAsFloat(value);
-}
-
-void addNum(TtbTable* table, const char* field, double amount)
-{
-    TField& f = table->FieldByName(QString::fromLatin1(field));
-    f.setAsFloat(f.AsFloat() + amount);
-}
 
 // Runs one edit-and-post that the flow does not retry: a failure shows `text`
 // as a plain message and the flow goes on.
@@ -90,28 +69,30 @@ void restore(TtbTable* table) noexcept
 void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString& PriceText,
                      const QString& UsePrice, const QString& PrintLine, double ParentRef)
 {
-    auto progress = [this](const QString& text) {
-        if (DebugLines)
-            ShowMessage(text);
-    };
-    TtbTable* oper = dm->tbkrcsoper;
+    SaleCore& core = Core();
+    SaleContext& context = Context();
+    const TerminalSettings& settings = Settings();
+    auto progress = [&core](const QString& text) { core.progress(text); };
     TtbTable* head = dm->tbkrcshead;
     TtbTable* body = dm->tbkrcsbody;
     TtbTable* item = dm->tbkrinmain;
     TtbTable* stor = dm->tbkrinstor;
     TtbTable* stat = dm->tbkrcsstat;
 
-    oper->setIndexFieldNames(QStringLiteral("CODE"));
-    if (!oper->FindKey({eOper->Text()})) {
+    // The operator who sells is the accepted one, found by its code.
+    if (!locateOperator(core)) {
         eOper->SetFocus();
         MessageOk(QStringLiteral("Invalid operator code to start a sale."), messageCaption);
         return;
     }
-    if (!SaleStarted) {
+    if (!context.SaleStarted()) {
         progress(QStringLiteral("Starting Sale"));
         if (!StartSale(QStringLiteral("CASH")))
             return;
     }
+    locateSaleHeader(core);
+    locateStation(core);
+    const double MaxQuantity = core.MaxQuantity;
 
     double typed = 0;
     const bool quantityIsNumber = TryStrToFloat(Quantity, typed);
@@ -125,11 +106,13 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
     progress(QStringLiteral("finding inventory item ") + Code);
     const QString upperCode = UpperCase(Code);
     if (!item->FindKey({upperCode})) {
-        if (RandomWeightLabel(Code))
+        if (const std::optional<LabelItem> label = RandomWeightLabel(settings, Code)) {
+            AddItem(label->code, label->quantity, label->priceText, QStringLiteral("Y"),
+                    QStringLiteral("Y"), 0);
             return;
-        if (CrossReference) {
-            QString realCode;
-            FindCrossReference(Code, realCode);
+        }
+        if (settings.CrossReference) {
+            const QString realCode = tavro::terminal::FindCrossReference(core, Code);
             if (!realCode.isEmpty()) {
                 AddItem(realCode, Quantity, PriceText, QStringLiteral("Y"), QStringLiteral("Y"), 0);
                 return;
@@ -141,7 +124,7 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
     }
 
     progress(QStringLiteral("Finding Store Record"));
-    const QString saleStore = str(head, "HD_STORE");
+    const QString saleStore = str(*head, "HD_STORE");
     if (!stor->FindKey({upperCode, saleStore})) {
         MessageOk(QStringLiteral("The item code:") + Code
                       + QStringLiteral(" that you entered was not found for this store:")
@@ -151,9 +134,9 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
         return;
     }
 
-    const QString itemType = str(item, "TYPE");
+    const QString itemType = str(*item, "TYPE");
     const bool serialItem = itemType == QLatin1String("S");
-    const bool weighedItem = str(item, "UOM").startsWith(QLatin1Char('#'));
+    const bool weighedItem = str(*item, "UOM").startsWith(QLatin1Char('#'));
     // Serial and weighed items convert the quantity again; a text that does not
     // convert is refused here, before a line exists.
     if ((serialItem || weighedItem) && !quantityIsNumber) {
@@ -165,9 +148,9 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
         eMain->SetFocus();
         return;
     }
+    QStringList serials;
     if (serialItem) {
-        EnteredSerials.clear();
-        if (!EnterSerials(str(item, "CODE"), typed)) {
+        if (!EnterSerials(str(*item, "CODE"), typed, serials)) {
             MessageOk(QStringLiteral("There was a problem entering the serial numbers. The item "
                                      "was NOT added to the sale."),
                       messageCaption);
@@ -179,18 +162,19 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
 
     progress(QStringLiteral("Add Body Record"));
     body->Append();
-    setNum(body, "BD_QUAN", quantityIsNumber ? typed : 1);
-    WeighLine(typed);
+    setNum(*body, "BD_QUAN", quantityIsNumber ? typed : 1);
+    setNum(*body, "BD_QUAN",
+           WeighLine(core, str(*item, "UOM"), num(*item, "WEIGHT"), num(*body, "BD_QUAN")));
 
     progress(QStringLiteral("Looking for follow on items"));
-    QueueFollowOnItems(Code);
+    QueueFollowOnItems(core, Code, num(*body, "BD_QUAN"), num(*head, "HD_REF") + lineRefStep);
 
     // The line reference is taken under the header's retry loop: a reference
     // that was not raised would be given to two lines.
     progress(QStringLiteral("Editing the header record"));
     try {
         editWithRetry(*head, headerLocked, quietTries);
-        addNum(head, "HD_REF", 5);
+        addNum(*head, "HD_REF", lineRefStep);
         head->Post();
     } catch (const Exception&) {
         restore(head);
@@ -198,94 +182,92 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
         ShowMessage(QStringLiteral("Error saving KRCSHEAD"));
         return;
     }
-    const double lineRef = num(head, "HD_REF");
+    const double lineRef = num(*head, "HD_REF");
 
     progress(QStringLiteral("Editing the body record"));
-    setNum(body, "BD_REF", lineRef);
+    setNum(*body, "BD_REF", lineRef);
     if (ParentRef > 0)
-        setNum(body, "BD_SHIPPED2", ParentRef);
+        setNum(*body, "BD_SHIPPED2", ParentRef);
     // The item's own code: the line must name the row it was found by.
-    setStr(body, "BD_ITEM", str(item, "CODE"));
+    setStr(*body, "BD_ITEM", str(*item, "CODE"));
 
-    const QString entDesc = str(stat, "ENT_DESC");
-    const QString itemDesc = str(item, "DESC");
+    const QString entDesc = str(*stat, "ENT_DESC");
+    const QString itemDesc = str(*item, "DESC");
     if (entDesc == QLatin1String("Y") || (entDesc == QLatin1String("B") && itemDesc.isEmpty()))
-        setStr(body, "BD_DESC",
+        setStr(*body, "BD_DESC",
                CommentsPrompt(QStringLiteral("Enter Description"),
                               QStringLiteral("Enter Description"), 1, 30));
     else
-        setStr(body, "BD_DESC", itemDesc);
+        setStr(*body, "BD_DESC", itemDesc);
 
     if (PriceText.isEmpty()) {
         if (UsePrice != QLatin1String("N"))
-            setNum(body, "BD_PRICE", LookupItemPrice());
-    } else if (num(body, "BD_EXT") == 0) {
+            setNum(*body, "BD_PRICE", LookupItemPrice());
+    } else if (num(*body, "BD_EXT") == 0) {
         double cents = 0;
-        const double listPrice = num(item, "PRICE_LVLS1");
+        const double listPrice = num(*item, "PRICE_LVLS1");
         if (TryStrToFloat(PriceText, cents) && listPrice != 0) {
             const double ext = cents / 100;
-            setNum(body, "BD_EXT", ext);
-            setNum(body, "BD_PRICE", listPrice);
-            setNum(body, "BD_QUAN", ext / listPrice);
+            setNum(*body, "BD_EXT", ext);
+            setNum(*body, "BD_PRICE", listPrice);
+            setNum(*body, "BD_QUAN", ext / listPrice);
         } else {
-            setNum(body, "BD_PRICE", 0);
-            setNum(body, "BD_EXT", 0);
+            setNum(*body, "BD_PRICE", 0);
+            setNum(*body, "BD_EXT", 0);
         }
     }
 
-    const double quan = num(body, "BD_QUAN");
-    setNum(body, "BD_COST", num(item, "AVG_COST") * quan);
+    const double quan = num(*body, "BD_QUAN");
+    setNum(*body, "BD_COST", num(*item, "AVG_COST") * quan);
     body->FieldByName(QStringLiteral("BD_DATE"))
         .setAsDate(head->FieldByName(QStringLiteral("HD_DATE")).AsDate());
-    setStr(body, "BD_STORE", saleStore);
-    setStr(body, "BD_SLSP", str(head, "HD_SLSP"));
-    setStr(body, "BD_TYPE", QStringLiteral("I"));
-    QString taxable = str(item, "TXBL");
-    if (!CustomerCode.isEmpty()) {
-        // Only the sale's own customer may make the line untaxed.
-        TtbTable* cust = dm->tbKRARMAIN;
-        if (!cust->IsEmpty() && str(cust, "CODE") == CustomerCode
-            && str(cust, "TXBL") == QLatin1String("N"))
-            taxable = QStringLiteral("N");
-    }
-    setStr(body, "BD_TXBL", taxable);
-    setStr(body, "BD_CAT", str(item, "CAT"));
-    CategoryMessage(str(item, "CAT"));
-    setStr(body, "BD_CLASS", str(item, "CLASS"));
-    setStr(body, "BD_ITEM_TYPE", itemType);
-    setNum(body, "BD_ORG_PRICE", num(item, "PRICE_LVLS1"));
+    setStr(*body, "BD_STORE", saleStore);
+    setStr(*body, "BD_SLSP", str(*head, "HD_SLSP"));
+    setStr(*body, "BD_TYPE", QStringLiteral("I"));
+    QString taxable = str(*item, "TXBL");
+    // Only the sale's own customer, found by its code, may make the line untaxed.
+    if (locateSaleCustomer(core) && str(*dm->tbKRARMAIN, "TXBL") == QLatin1String("N"))
+        taxable = QStringLiteral("N");
+    setStr(*body, "BD_TXBL", taxable);
+    setStr(*body, "BD_CAT", str(*item, "CAT"));
+    CategoryMessage(str(*item, "CAT"));
+    setStr(*body, "BD_CLASS", str(*item, "CLASS"));
+    setStr(*body, "BD_ITEM_TYPE", itemType);
+    setNum(*body, "BD_ORG_PRICE", num(*item, "PRICE_LVLS1"));
 
     progress(QStringLiteral("Finding the store record"));
-    if (stor->FindKey({str(body, "BD_ITEM"), str(body, "BD_STORE")})) {
-        setNum(body, "BD_SACCT", num(stor, "SAL_ACCT"));
-        setStr(body, "BD_SDEPT", str(stor, "SAL_DEPT"));
+    if (stor->FindKey({str(*body, "BD_ITEM"), str(*body, "BD_STORE")})) {
+        setNum(*body, "BD_SACCT", num(*stor, "SAL_ACCT"));
+        setStr(*body, "BD_SDEPT", str(*stor, "SAL_DEPT"));
     }
-    if (num(body, "BD_EXT") == 0)
-        setNum(body, "BD_EXT", num(body, "BD_QUAN") * num(body, "BD_PRICE"));
-    if (str(stat, "ENT_SLSP") == QLatin1String("L"))
-        setStr(body, "BD_SLSP", StudentChoicePanel());
+    if (num(*body, "BD_EXT") == 0)
+        setNum(*body, "BD_EXT", num(*body, "BD_QUAN") * num(*body, "BD_PRICE"));
+    if (str(*stat, "ENT_SLSP") == QLatin1String("L"))
+        setStr(*body, "BD_SLSP", StudentChoicePanel());
 
     QStringList receipt;
-    if (PrintStudent && dm->tbKRSTMAIN->Active()) {
-        const QString student = str(body, "BD_SLSP");
+    if (settings.PrintStudent && dm->tbKRSTMAIN->Active()) {
+        const QString student = str(*body, "BD_SLSP");
         TtbTable* students = dm->tbKRSTMAIN;
         students->setIndexFieldNames(QStringLiteral("CODE"));
-        if (students->FindKey({student}) && student != LastStudentCode) {
-            receipt << studentLine(student, str(students, "LASTNAME"), str(students, "FIRSTNAME"));
-            LastStudentCode = student;
+        if (students->FindKey({student}) && student != context.Sale.LastStudentCode) {
+            receipt << studentLine(student, str(*students, "LASTNAME"),
+                                   str(*students, "FIRSTNAME"));
+            context.Sale.LastStudentCode = student;
         }
     }
     const bool printed = PrintLine == QLatin1String("Y");
     if (!printed)
-        setStr(body, "BD_TCODE", QStringLiteral("NO"));
+        setStr(*body, "BD_TCODE", QStringLiteral("NO"));
 
     // Locks first, each under its own loop and with no transaction open; then
     // the line, the header totals, the rewards and the stock commit together.
     progress(QStringLiteral("Editing the header record"));
-    const double ext = num(body, "BD_EXT");
-    const double cost = num(body, "BD_COST");
-    const double price = num(body, "BD_PRICE");
-    const QString description = str(body, "BD_DESC");
+    const double ext = num(*body, "BD_EXT");
+    const double cost = num(*body, "BD_COST");
+    const double price = num(*body, "BD_PRICE");
+    const QString description = str(*body, "BD_DESC");
+    QStringList rewardLines;
     bool stored = false;
     try {
         editWithRetry(*head, headerLocked, quietTries);
@@ -297,22 +279,24 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
         TtbTransaction transaction(body->Session());
         body->Post();
 
-        addNum(head, "HD_GROSS", ext);
-        addNum(head, "HD_COST", cost);
-        addNum(head, "HD_SBTL", ext);
-        addNum(head, "HD_MARGIN", ext - cost);
-        addNum(head, str(body, "BD_TXBL") == QLatin1String("Y") ? "HD_TXBL" : "HD_NONTXBL", ext);
-        setNum(head, "HD_TOTAL",
-               Round2(num(head, "HD_TXBL") + num(head, "HD_NONTXBL")) + Round2(num(head, "HD_TAX")));
-        setNum(head, "HD_BAL", Round2(num(head, "HD_TOTAL")) - Round2(num(head, "HD_TEND")));
+        addNum(*head, "HD_GROSS", ext);
+        addNum(*head, "HD_COST", cost);
+        addNum(*head, "HD_SBTL", ext);
+        addNum(*head, "HD_MARGIN", ext - cost);
+        addNum(*head, str(*body, "BD_TXBL") == QLatin1String("Y") ? "HD_TXBL" : "HD_NONTXBL", ext);
+        setNum(*head, "HD_TOTAL",
+               Round2(num(*head, "HD_TXBL") + num(*head, "HD_NONTXBL"))
+                   + Round2(num(*head, "HD_TAX")));
+        setNum(*head, "HD_BAL", Round2(num(*head, "HD_TOTAL")) - Round2(num(*head, "HD_TEND")));
         head->Post();
 
         progress(QStringLiteral("Updating the customer rewards"));
-        UpdateRewards();
+        rewardLines = UpdateRewards(core, {str(*body, "BD_TYPE"), str(*body, "BD_ITEM"), quan,
+                                           str(*head, "HD_CODE"), num(*head, "HD_TRAN")});
 
         const bool stocked = itemType != QLatin1String("N");
         if (stocked)
-            addNum(item, "ONHAND", -quan);
+            addNum(*item, "ONHAND", -quan);
         item->FieldByName(QStringLiteral("LAST_SDATE"))
             .setAsDate(head->FieldByName(QStringLiteral("HD_DATE")).AsDate());
         PeriodTotals totals(*item, head->FieldByName(QStringLiteral("HD_DATE")).AsDate());
@@ -324,8 +308,8 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
         progress(QStringLiteral("Complete Updating Inventory Record"));
 
         if (stocked)
-            addNum(stor, "ONHAND", -quan);
-        addNum(stor, "SOLD", -quan);
+            addNum(*stor, "ONHAND", -quan);
+        addNum(*stor, "SOLD", -quan);
         stor->Post();
         progress(QStringLiteral("Complete Updating Store Record"));
 
@@ -344,31 +328,32 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
     eQuan->setText(QStringLiteral("1.00"));
 
     if (printed) {
-        if (NoCode) {
+        if (settings.NoCode) {
             receipt << descriptionAmountLine(description, ext);
         } else {
-            receipt << itemAmountLine(PrintManuf ? str(item, "MANF_CODE") : str(body, "BD_ITEM"),
-                                      ext)
+            receipt << itemAmountLine(
+                settings.PrintManuf ? str(*item, "MANF_CODE") : str(*body, "BD_ITEM"), ext)
                     << description;
         }
     }
-    if (str(item, "PRINT_EXPD") == QLatin1String("Y")) {
+    if (str(*item, "PRINT_EXPD") == QLatin1String("Y")) {
         for (const char* field : {"EXP_DESC1", "EXP_DESC2", "EXP_DESC3"}) {
-            const QString line = str(item, field);
+            const QString line = str(*item, field);
             if (!line.isEmpty())
                 receipt << line;
         }
     }
+    receipt << rewardLines;
     if (quan != 1) {
-        if (str(item, "PRICE_HOW") == QLatin1String("P"))
+        if (str(*item, "PRICE_HOW") == QLatin1String("P"))
             receipt << packageQuantityLine(quan);
         if (printed)
             receipt << quantityAtPriceLine(quan, price);
     }
-    if (str(dm->tbkrmninfo, "DEF_NOTES") == QLatin1String("Y") && dm->tbKRINNOTE->Active()) {
+    if (str(*dm->tbkrmninfo, "DEF_NOTES") == QLatin1String("Y") && dm->tbKRINNOTE->Active()) {
         TtbTable* notes = dm->tbKRINNOTE;
-        if (notes->FindKey({str(body, "BD_ITEM")})
-            && str(notes, "IN_NOTE_PRINT") == QLatin1String("I")) {
+        if (notes->FindKey({str(*body, "BD_ITEM")})
+            && str(*notes, "IN_NOTE_PRINT") == QLatin1String("I")) {
             const int count = notes->FieldByName(QStringLiteral("IN_NOTE_NUM_LN")).AsInteger();
             for (int i = 1; i <= count && i <= 20; ++i)
                 receipt << notes->FieldByName(QStringLiteral("in_note_notes%1").arg(i)).AsString();
@@ -379,21 +364,21 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
 
     progress(QStringLiteral("Calculating tax"));
     CalcLineTax();
-    lBalance->setCaption(Format(QStringLiteral("%11.2m"), Round2(num(head, "HD_BAL"))));
+    lBalance->setCaption(Format(QStringLiteral("%11.2m"), Round2(num(*head, "HD_BAL"))));
     lTitle->setCaption(QStringLiteral("Balance:"));
 
     progress(QStringLiteral("serial number check tax"));
     if (serialItem) {
         TtbTable* sold = dm->tbkrcsserl;
-        TtbTable* serials = dm->tbKRINSERL;
-        for (const QString& serial : EnteredSerials) {
+        TtbTable* stock = dm->tbKRINSERL;
+        for (const QString& serial : serials) {
             RichEdit1->Lines()->Add(QStringLiteral("Serial# ") + serial);
             tryOrSay(QStringLiteral("Error saving KRCSSERL"), [&] {
                 sold->Append();
-                setNum(sold, "SERL_TRAN", num(body, "BD_TRAN"));
-                setNum(sold, "SERL_LINE", lineRef);
-                setStr(sold, "SERL_CODE", str(body, "BD_ITEM"));
-                setStr(sold, "SERL_NUM", serial);
+                setNum(*sold, "SERL_TRAN", num(*body, "BD_TRAN"));
+                setNum(*sold, "SERL_LINE", lineRef);
+                setStr(*sold, "SERL_CODE", str(*body, "BD_ITEM"));
+                setStr(*sold, "SERL_NUM", serial);
                 try {
                     sold->Post();
                 } catch (...) {
@@ -401,15 +386,15 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
                     throw;
                 }
             });
-            if (serials->FindKey({str(body, "BD_ITEM"), serial, saleStore})) {
+            if (stock->FindKey({str(*body, "BD_ITEM"), serial, saleStore})) {
                 tryOrSay(QStringLiteral("Error saving KRINSERL"), [&] {
-                    serials->Edit();
-                    setNum(serials, "ORD_NUM", num(head, "HD_TRAN"));
-                    setStr(serials, "ON_RESRV", QStringLiteral("Y"));
+                    stock->Edit();
+                    setNum(*stock, "ORD_NUM", num(*head, "HD_TRAN"));
+                    setStr(*stock, "ON_RESRV", QStringLiteral("Y"));
                     try {
-                        serials->Post();
+                        stock->Post();
                     } catch (...) {
-                        serials->Cancel();
+                        stock->Cancel();
                         throw;
                     }
                 });
@@ -417,40 +402,40 @@ void TForm1::AddItem(const QString& Code, const QString& Quantity, const QString
         }
     }
 
-    PoleDisplay(poleItemLine(description, quan, ext), poleTotalLine(num(head, "HD_TOTAL")));
+    PoleDisplay(poleItemLine(description, quan, ext), poleTotalLine(num(*head, "HD_TOTAL")));
 
     progress(QStringLiteral("KDS"));
-    if (UseKDS) {
+    if (settings.UseKDS) {
         TtbTable* kds = dm->tbKRKDBODY;
         kds->Append();
-        setNum(kds, "BD_TRAN", num(head, "HD_TRAN"));
-        setNum(kds, "BD_REF", lineRef);
-        setStr(kds, "BD_ITEM_CODE", str(body, "BD_ITEM"));
-        setStr(kds, "BD_DESC", description);
-        setStr(kds, "BD_CAT", str(head, "HD_STAT"));
-        setStr(kds, "BD_CLASS", str(body, "BD_CLASS"));
-        setStr(kds, "BD_TYPE", str(body, "BD_TYPE"));
-        setNum(kds, "BD_QUAN", quan);
-        setStr(kds, "BD_STATUS", QStringLiteral("N"));
+        setNum(*kds, "BD_TRAN", num(*head, "HD_TRAN"));
+        setNum(*kds, "BD_REF", lineRef);
+        setStr(*kds, "BD_ITEM_CODE", str(*body, "BD_ITEM"));
+        setStr(*kds, "BD_DESC", description);
+        setStr(*kds, "BD_CAT", str(*head, "HD_STAT"));
+        setStr(*kds, "BD_CLASS", str(*body, "BD_CLASS"));
+        setStr(*kds, "BD_TYPE", str(*body, "BD_TYPE"));
+        setNum(*kds, "BD_QUAN", quan);
+        setStr(*kds, "BD_STATUS", QStringLiteral("N"));
         kds->Post();
     }
 
     progress(QStringLiteral("Check Recipe"));
-    const double tran = num(head, "HD_TRAN");
+    const double tran = num(*head, "HD_TRAN");
     CheckRecipes(Code, lineRef);
     progress(QStringLiteral("End Check Recipe"));
 
     if (printed) {
-        UnitCount += static_cast<int>(Round(quan));
-        LineCount += 1;
-        llines->setCaption(lineCountsCaption(LineCount, UnitCount));
+        context.Sale.UnitCount += static_cast<int>(Round(quan));
+        context.Sale.LineCount += 1;
+        llines->setCaption(lineCountsCaption(context.Sale.LineCount, context.Sale.UnitCount));
     }
-    if (FameExport || GemCorExport)
+    if (settings.FameExport || settings.GemCorExport)
         AskLineQuestions(tran, lineRef);
 
     progress(QStringLiteral("see if any recipes to add"));
-    if (FollowOnItems && FollowOnItems->Count() > 0)
-        AddNextFollowOnItem();
+    if (!context.Sale.FollowOnItems.isEmpty())
+        AddNextFollowOnItem(ParentRef);
 
     RichEdit1->ScrollToEnd();
     eMain->SetFocus();

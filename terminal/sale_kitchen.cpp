@@ -1,7 +1,8 @@
 // The sale screen's kitchen tickets: the unsent item lines of the running sale
 // go to up to five kitchen printers by category pattern, one ticket each, and
 // are flagged as sent. Terminal layer (TForm1).
-#include "terminal/kitchen_tickets.h"
+#include "terminal/sale/kitchen_tickets.h"
+#include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 
@@ -29,8 +30,11 @@ struct UnsentLine
 
 void TForm1::KitchenTickets()
 {
+    const tavro::terminal::TerminalSettings& settings = Settings();
+    if (!locateStation(Core()))
+        return;
     TtbTable& stat = *dm->tbkrcsstat;
-    TtbTable& head = *dm->tbkrcshead;
+    TtbTable& head = locateSaleHeader(Core());
     TtbTable& body = *dm->tbkrcsbody;
 
     std::array<QString, kitchenPrinterCount> patterns;
@@ -69,14 +73,15 @@ void TForm1::KitchenTickets()
     std::bitset<kitchenPrinterCount> failed;
     QStringList failures;
     for (int k = 0; k < kitchenPrinterCount; ++k) {
-        if (tickets[k].isEmpty() || RemotePrinters[k].isEmpty())
+        const QString& printer = settings.RemotePrinters[k];
+        if (tickets[k].isEmpty() || printer.isEmpty())
             continue;
         try {
-            PrintLines(kitchenTicketLines(sale, tickets[k], EndLines), RemotePrinters[k]);
+            PrintLines(kitchenTicketLines(sale, tickets[k], settings.EndLines), printer);
         } catch (const Exception& e) {
             failed[k] = true;
             failures << QStringLiteral("The kitchen ticket for %1 could not be printed: %2")
-                            .arg(RemotePrinters[k], e.Message());
+                            .arg(printer, e.Message());
         }
     }
 

@@ -133,16 +133,11 @@ void TForm1::LoadPanel(const QString& FileName)
     HookPanelButtons();
 }
 
-int TForm1::PageOperatorLevel() const
-{
-    return OperatorValid ? CurrentOperatorLevel() : 0;
-}
-
 bool TForm1::PageButtonAllowed(const QString& Password, int Level)
 {
     if (!Password.isEmpty() && !AskPassword(QStringLiteral("Enter button password."), Password))
         return false;
-    if (Level > 0 && PageOperatorLevel() < Level) {
+    if (Level > 0 && Context().OperatorLevel() < Level) {
         MessageOk(QStringLiteral("Your security level is too low for this option."),
                   QStringLiteral("Security"));
         return false;
@@ -182,7 +177,7 @@ void TForm1::PanelButtonClick(QObject* Sender)
         TenderPageValue(action.value);
         break;
     case tpPage:
-        if (ScreenMode == QLatin1String("Y")) {
+        if (Settings().ScreenMode == QLatin1String("Y")) {
             tavro::terminal::showPageWindow(this, action.value, {});
         } else {
             CurrentPage = action.value;
@@ -206,7 +201,7 @@ void TForm1::PanelButtonClick(QObject* Sender)
 
 bool TForm1::MayDesignPages() const
 {
-    if (!OperatorValid || !dm || !dm->tbKRMNMENU)
+    if (!Context().OperatorValid() || !dm || !dm->tbKRMNMENU)
         return false;
     // A private cursor: the function dispatcher's current row stays where it is.
     TtbTable menu;
@@ -217,7 +212,7 @@ bool TForm1::MayDesignPages() const
     int highest = 0;
     for (menu.First(); !menu.Eof(); menu.Next())
         highest = std::max(highest, menu.FieldByName(QStringLiteral("SEC")).AsInteger());
-    return PageOperatorLevel() >= highest;
+    return Context().OperatorLevel() >= highest;
 }
 
 void TForm1::ToggleDesignMode()

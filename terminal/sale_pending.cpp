@@ -1,7 +1,13 @@
 // Sale-screen work that is not built yet: each method does nothing until the
-// part of the terminal that owns it takes it over and removes it from here.
-// Terminal layer.
+// part of the terminal that owns it takes it over and removes it from here,
+// and the function codes of that work run those empty methods until then (move
+// the feature's add...FunctionCodes to its own file and give each code its
+// precondition). The core's entry points of such work are in
+// terminal/sale/sale_pending.cpp. Terminal layer.
+#include "terminal/function_codes.h"
 #include "terminal/tillbrookunit.h"
+
+#include "terminal/sale/sale_pending.h"
 
 // ===== entry boxes, keys, operator and station, devices
 
@@ -25,41 +31,22 @@ QString TForm1::StudentChoicePanel()
     return {};
 }
 
-bool TForm1::EnterSerials(const QString&, double)
+bool TForm1::EnterSerials(const QString&, double, QStringList&)
 {
     return false;
 }
 
-void TForm1::WeighLine(double)
-{
-}
+void TForm1::CheckRecipes(const QString&, double) {}
 
-bool TForm1::RandomWeightLabel(const QString&)
-{
-    return false;
-}
+void TForm1::AskLineQuestions(double, double) {}
 
-void TForm1::QueueFollowOnItems(const QString&)
-{
-}
-
-void TForm1::CheckRecipes(const QString&, double)
-{
-}
-
-void TForm1::AskLineQuestions(double, double)
-{
-}
-
-void TForm1::AddNextFollowOnItem()
-{
-}
+void TForm1::AddNextFollowOnItem(double) {}
 
 // ===== end of starting a sale, adding items, totals
 
 // ===== prices and tax
 
-int TForm1::PackageChoicePanel()
+int TForm1::PackageChoicePanel(const std::array<double, 10>&)
 {
     return 1;
 }
@@ -74,9 +61,7 @@ int TForm1::PackageChoicePanel()
 
 // The invoice questions are built with their form; until then a student sale
 // is finished without them.
-void TForm1::InvoiceQuestions()
-{
-}
+void TForm1::InvoiceQuestions(double) {}
 
 // ===== end of finishing a sale, receipt, kitchen tickets
 
@@ -86,120 +71,171 @@ void TForm1::InvoiceQuestions()
 
 // ===== work built later
 
-void TForm1::bf2Click()
+void TForm1::bf2Click() {}
+
+void TForm1::FunctionMenu() {}
+
+void TForm1::AssignCustomer() {}
+
+void TForm1::CustomerPurchases() {}
+
+void TForm1::MaintainCustomer(const QString&) {}
+
+void TForm1::ChangeCustomerCode() {}
+
+void TForm1::DepartmentSale(const QString&, const QString&) {}
+
+void TForm1::DeleteSale() {}
+
+void TForm1::DiscountSale() {}
+
+void TForm1::DeleteLine() {}
+
+void TForm1::VoidSale() {}
+
+void TForm1::SaveOrder() {}
+
+void TForm1::FindOrder() {}
+
+void TForm1::ReloadSale() {}
+
+void TForm1::ReprintSale() {}
+
+void TForm1::PaymentOnAccount() {}
+
+void TForm1::PaidOut() {}
+
+void TForm1::ClockIn() {}
+
+void TForm1::ClockOut() {}
+
+void TForm1::XTotals() {}
+
+void TForm1::ZTotals() {}
+
+void TForm1::AddTip() {}
+
+void TForm1::RunQuestions() {}
+
+void TForm1::StudentQuestionsReport() {}
+
+void TForm1::AssignTable() {}
+
+void TForm1::ShowPage(const QString&, bool) {}
+
+void TForm1::FindCrossReference(const QString& Code, QString& ItemCode)
 {
+    ItemCode = tavro::terminal::FindCrossReference(Core(), Code);
 }
 
-void TForm1::FunctionMenu()
-{
-}
-
-void TForm1::AssignCustomer()
-{
-}
-
-void TForm1::CustomerPurchases()
-{
-}
-
-void TForm1::MaintainCustomer(const QString&)
-{
-}
-
-void TForm1::ChangeCustomerCode()
-{
-}
-
-void TForm1::DepartmentSale(const QString&, const QString&)
-{
-}
-
-void TForm1::DeleteSale()
-{
-}
-
-void TForm1::DiscountSale()
-{
-}
-
-void TForm1::DeleteLine()
-{
-}
-
-void TForm1::VoidSale()
-{
-}
-
-void TForm1::SaveOrder()
-{
-}
-
-void TForm1::FindOrder()
-{
-}
-
-void TForm1::ReloadSale()
-{
-}
-
-void TForm1::ReprintSale()
-{
-}
-
-void TForm1::PaymentOnAccount()
-{
-}
-
-void TForm1::PaidOut()
-{
-}
-
-void TForm1::ClockIn()
-{
-}
-
-void TForm1::ClockOut()
-{
-}
-
-void TForm1::XTotals()
-{
-}
-
-void TForm1::ZTotals()
-{
-}
-
-void TForm1::AddTip()
-{
-}
-
-void TForm1::RunQuestions()
-{
-}
-
-void TForm1::StudentQuestionsReport()
-{
-}
-
-void TForm1::AssignTable()
-{
-}
-
-void TForm1::ShowPage(const QString&, bool)
-{
-}
-
-void TForm1::FindCrossReference(const QString&, QString&)
-{
-}
-
-void TForm1::UpdateRewards()
-{
-}
-
-void TForm1::ShowPoints()
-{
-}
+void TForm1::ShowPoints() {}
 
 // ===== end of work built later
+
+// ===== the function codes of work built later
+
+namespace tavro::terminal {
+
+namespace {
+
+// A code that runs a method of the sale screen, whatever its argument.
+void add(FunctionTable& table, const char* code, std::function<void()> run)
+{
+    table.add(QString::fromLatin1(code), FunctionNeeds::Anything,
+              [run = std::move(run)](const QString&) { run(); });
+}
+
+} // namespace
+
+void addTipFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "AT", [&form] { form.AddTip(); });
+}
+
+void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "PA", [&form] { form.PaymentOnAccount(); });
+}
+
+void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "PO", [&form] { form.PaidOut(); });
+}
+
+void addReprintFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "RP", [&form] { form.ReprintSale(); });
+}
+
+void addClockFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "TI", [&form] { form.ClockIn(); });
+    add(table, "TO", [&form] { form.ClockOut(); });
+}
+
+void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "XT", [&form] { form.XTotals(); });
+}
+
+void addZOutFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "ZT", [&form] { form.ZTotals(); });
+}
+
+void addLookupFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "IL", [&form] { form.bf2Click(); });
+    add(table, "FC", [&form] { form.AssignCustomer(); });
+    add(table, "LP", [&form] { form.CustomerPurchases(); });
+    add(table, "FU", [&form] { form.FunctionMenu(); });
+    // FX reaches the menu through the F5 button's handler.
+    add(table, "FX", [&form] { form.bf5Click(); });
+}
+
+void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "SO", [&form] { form.SaveOrder(); });
+    add(table, "CQ", [&form] { form.SaveOrder(); });
+    add(table, "FO", [&form] { form.FindOrder(); });
+}
+
+void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "VO", [&form] { form.VoidSale(); });
+}
+
+void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    // MC maintains customers from an empty customer code.
+    add(table, "MC", [&form] { form.MaintainCustomer(QString()); });
+    add(table, "CC", [&form] { form.ChangeCustomerCode(); });
+}
+
+void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "DS", [&form] { form.DeleteSale(); });
+}
+
+void addDiscountFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "DI", [&form] { form.DiscountSale(); });
+}
+
+void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "DL", [&form] { form.DeleteLine(); });
+}
+
+void addQuestionFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "QU", [&form] { form.RunQuestions(); });
+    add(table, "PS", [&form] { form.StudentQuestionsReport(); });
+}
+
+void addTableFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    add(table, "TA", [&form] { form.AssignTable(); });
+}
+
+} // namespace tavro::terminal

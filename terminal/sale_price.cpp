@@ -6,7 +6,8 @@
 #include "platform/db/tbtable.h"
 #include "platform/rtl/clock.h"
 #include "platform/vcl/button_edit.h"
-#include "terminal/item_price.h"
+#include "terminal/sale/item_price.h"
+#include "terminal/sale/sale_rows.h"
 #include "terminal/sale_services.h"
 #include "terminal/tillbrookdm.h"
 
@@ -41,37 +42,21 @@ LevelValues readMultipliers(const TtbTable& mult)
     return m;
 }
 
-// Searches `table` by `fields` on an index that leads with them.
-bool findOn(TtbTable& table, const QString& fields, const QVariantList& key)
-{
-    if (table.currentIndexFields().mid(0, key.size()).join(QLatin1Char(';')).toUpper()
-        != fields.toUpper())
-        table.setIndexFieldNames(fields);
-    return table.FindKey(key);
-}
-
 } // namespace
 
 bool TForm1::LocateSaleCustomer()
 {
-    const QString code = saleCustomerCode();
-    if (code.isEmpty())
-        return false;
-    TtbTable& customers = *dm->tbKRARMAIN;
-    if (!customers.Active())
-        return false;
-    if (!customers.IsEmpty() && customers.FieldByName(QStringLiteral("CODE")).AsString() == code)
-        return true;
-    return findOn(customers, QStringLiteral("CODE"), {code});
+    return locateSaleCustomer(Core());
 }
 
 double TForm1::LookupItemPrice()
 {
-    const QString customer = saleCustomerCode();
+    const QString customer = Context().CustomerCode();
     int customerLevel = 1;
     if (!customer.isEmpty() && customer != QLatin1String("CASH") && LocateSaleCustomer())
         customerLevel = dm->tbKRARMAIN->FieldByName(QStringLiteral("LEVEL")).AsInteger();
-    PriceLevel = salePriceLevel(customer, customerLevel);
+    const int PriceLevel = salePriceLevel(customer, customerLevel);
+    Context().setPriceLevel(PriceLevel);
 
     TtbTable& item = *dm->tbkrinmain;
     TtbTable& line = *dm->tbkrcsbody;
@@ -81,7 +66,7 @@ double TForm1::LookupItemPrice()
     switch (priceHowOf(pricing.priceHow)) {
     case PriceHow::Fixed:
         price = levelPrice(pricing, PriceLevel);
-        if (price == 0
+        if (price == 0 && locateStation(Core())
             && dm->tbkrcsstat->FieldByName(QStringLiteral("ENT_PRI")).AsString()
                    == QLatin1String("0")) {
             QString typed;
@@ -91,7 +76,7 @@ double TForm1::LookupItemPrice()
         price = applySalePrice(pricing, price, Date());
         break;
     case PriceHow::Packages: {
-        const PackageLine pack = packageLine(pricing, PackageChoicePanel(),
+        const PackageLine pack = packageLine(pricing, PackageChoicePanel(pricing.quantities),
                                              line.FieldByName(QStringLiteral("BD_QUAN")).AsFloat());
         line.FieldByName(QStringLiteral("BD_EXT")).setAsFloat(pack.extension);
         line.FieldByName(QStringLiteral("BD_QUAN")).setAsFloat(pack.quantity);

@@ -4,6 +4,7 @@
 #include "terminal/tillbrookunit.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/db/field_access.h"
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtable.h"
 #include "platform/db/tbtransaction.h"
@@ -13,7 +14,9 @@
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/label.h"
 #include "terminal/period_totals.h"
-#include "terminal/tender_rules.h"
+#include "terminal/sale/sale_rows.h"
+#include "terminal/sale/tender_rules.h"
+#include "terminal/sale/wildcard.h"
 #include "terminal/tillbrookdm.h"
 
 using namespace tavro::terminal;
@@ -25,23 +28,20 @@ double valueOf(TtbTable& table, const QString& name)
     return table.FieldByName(name).AsFloat();
 }
 
-void addTo(TtbTable& table, const QString& name, double amount)
-{
-    TField& field = table.FieldByName(name);
-    field.setAsFloat(field.AsFloat() + amount);
-}
-
 } // namespace
 
 void TForm1::PostZTotals()
 {
-    TtbTable& head = *dm->tbkrcshead;
+    TtbTable& head = locateSaleHeader(Core());
     TtbTable& shift = *dm->tbkrcszfil;
     TtbTable& customers = *dm->tbKRARMAIN;
     auto h = [&head](const char* name) { return valueOf(head, QString::fromLatin1(name)); };
+    if (!locateStation(Core()) || !locateShift(Core()))
+        throw EDatabaseError(QStringLiteral("The shift totals of station %1 are not on file.")
+                                 .arg(Context().StationCode()));
 
     const QString customer = Trim(head.FieldByName(QStringLiteral("HD_CODE")).AsString());
-    const bool customerSale = tavro::rtl::FilledBeyondBlanks(CustomerCode, 6)
+    const bool customerSale = tavro::rtl::FilledBeyondBlanks(Context().CustomerCode(), 6)
                               && customer != QLatin1String("CASH");
     // The customer is found before anything is written: a sale whose customer is
     // not on file posts nothing rather than another customer's totals.
@@ -53,25 +53,26 @@ void TForm1::PostZTotals()
     TtbTransaction transaction(*dm->tbSession1);
     try {
         shift.Edit();
-        addTo(shift, QStringLiteral("TOTAL"), h("HD_TAX") + h("HD_TXBL") + h("HD_NONTXBL") - h("HD_DISC"));
+        tavro::db::addNum(shift, "TOTAL",
+                          h("HD_TAX") + h("HD_TXBL") + h("HD_NONTXBL") - h("HD_DISC"));
         // Change always leaves tender slot 1, whatever slot took the money.
-        addTo(shift, QStringLiteral("TEND_AMOUNT1"), -h("HD_CHANGE"));
-        addTo(shift, QStringLiteral("CHANGE"), h("HD_CHANGE"));
-        addTo(shift, QStringLiteral("COST"), h("HD_COST"));
+        tavro::db::addNum(shift, "TEND_AMOUNT1", -h("HD_CHANGE"));
+        tavro::db::addNum(shift, "CHANGE", h("HD_CHANGE"));
+        tavro::db::addNum(shift, "COST", h("HD_COST"));
         shift.FieldByName(QStringLiteral("DESC"))
             .setAsString(dm->tbkrcsstat->FieldByName(QStringLiteral("DESC")).AsString());
-        addTo(shift, QStringLiteral("NET"), h("HD_MARGIN"));
-        addTo(shift, QStringLiteral("GROSS"), h("HD_GROSS"));
-        addTo(shift, QStringLiteral("NON_TXBL"), h("HD_NONTXBL"));
+        tavro::db::addNum(shift, "NET", h("HD_MARGIN"));
+        tavro::db::addNum(shift, "GROSS", h("HD_GROSS"));
+        tavro::db::addNum(shift, "NON_TXBL", h("HD_NONTXBL"));
         if (head.FieldByName(QStringLiteral("HD_TYPE")).AsString() == QLatin1String("V"))
-            addTo(shift, QStringLiteral("NUM_VOIDS"), 1);
+            tavro::db::addNum(shift, "NUM_VOIDS", 1);
         if (h("HD_TOTAL") >= 0)
-            addTo(shift, QStringLiteral("NUM_SALES"), 1);
+            tavro::db::addNum(shift, "NUM_SALES", 1);
         else
-            addTo(shift, QStringLiteral("NUM_RETURNS"), 1);
-        addTo(shift, QStringLiteral("TAX"), h("HD_TAX"));
-        addTo(shift, QStringLiteral("DISC"), h("HD_DISC"));
-        addTo(shift, QStringLiteral("TXBL"), h("HD_TXBL"));
+            tavro::db::addNum(shift, "NUM_RETURNS", 1);
+        tavro::db::addNum(shift, "TAX", h("HD_TAX"));
+        tavro::db::addNum(shift, "DISC", h("HD_DISC"));
+        tavro::db::addNum(shift, "TXBL", h("HD_TXBL"));
         shift.Post();
 
         if (customerSale) {
@@ -95,17 +96,19 @@ void TForm1::PostZTotals()
 
 void TForm1::RecalcTotals()
 {
-    if (!SaleStarted) {
+    if (!Context().SaleStarted()) {
         // A closed invoice keeps the totals it was posted with.
-        MessageOk(QStringLiteral(
-                      "You can not recalculate the totals at this time.  There is no sale started."),
-                  QStringLiteral("TavroPOS Message"));
+        MessageOk(
+            QStringLiteral(
+                "You can not recalculate the totals at this time.  There is no sale started."),
+            QStringLiteral("TavroPOS Message"));
         eMain->SetFocus();
         return;
     }
-    TtbTable& head = *dm->tbkrcshead;
+    TtbTable& head = locateSaleHeader(Core());
     TtbTable& lines = *dm->tbkrcsbody;
     TtbTable& station = *dm->tbkrcsstat;
+    locateStation(Core());
     auto h = [&head](const char* name) { return valueOf(head, QString::fromLatin1(name)); };
     // The line tax and the sale tax post the header themselves.
     auto edit = [&head] { head.Edit(); };
@@ -115,12 +118,13 @@ void TForm1::RecalcTotals()
     };
     auto add = [&head, &edit](const char* name, double amount) {
         edit();
-        addTo(head, QString::fromLatin1(name), amount);
+        tavro::db::addNum(head, name, amount);
     };
 
+    bool& FSMode = Context().Sale.FSMode;
     FSMode = !FSMode;
-    const bool lineTax = station.FieldByName(QStringLiteral("TAX_TYPE")).AsString()
-                         == QLatin1String("L");
+    const bool lineTax
+        = station.FieldByName(QStringLiteral("TAX_TYPE")).AsString() == QLatin1String("L");
     const QString foodStampCategory = station.FieldByName(QStringLiteral("FS_CAT")).AsString();
     const bool foodStamps = FSMode && tavro::rtl::FilledBeyondBlanks(foodStampCategory, 5);
 
@@ -133,14 +137,13 @@ void TForm1::RecalcTotals()
             set(name, 0);
 
         for (lines.First(); !lines.Eof(); lines.Next()) {
-            auto line = [&lines](const char* name) {
-                return valueOf(lines, QString::fromLatin1(name));
-            };
+            auto line
+                = [&lines](const char* name) { return valueOf(lines, QString::fromLatin1(name)); };
             const QString type = lines.FieldByName(QStringLiteral("BD_TYPE")).AsString();
             if (type == QLatin1String("I") || type == QLatin1String("M")) {
                 bool madeNonTaxable = false;
                 if (foodStamps
-                    && MatchWildcard(lines.FieldByName(QStringLiteral("BD_CAT")).AsString(),
+                    && matchWildcard(lines.FieldByName(QStringLiteral("BD_CAT")).AsString(),
                                      foodStampCategory)) {
                     lines.Edit();
                     lines.FieldByName(QStringLiteral("BD_TXBL")).setAsString(QStringLiteral("N"));

@@ -1,39 +1,42 @@
-// The sale screen's "RS" function: checks that no sale is open and that the
-// grading questions are answered, then shows the reset form. Terminal layer.
+// The sale screen's "RS" function: checks that the grading questions are
+// answered, then shows the reset form; the function code refuses it while a
+// sale is open. Terminal layer.
+#include "terminal/function_codes.h"
 #include "terminal/tillbrookunit.h"
 
-#include "platform/db/tbtable.h"
 #include "platform/os/program_starter.h"
 #include "platform/rtl/clock.h"
-#include "platform/vcl/button_edit.h"
 #include "platform/vcl/date_edit.h"
 #include "terminal/dialogs/krcsrset_form.h"
-#include "terminal/tillbrookdm.h"
 
 void TForm1::ResetStations()
 {
-    if (SaleStarted) {
-        MessageOk(QStringLiteral("There is a sale started.  You can not perform this function at "
-                                 "this time."),
-                  QStringLiteral("TavroPOS Message"));
-        eMain->SetFocus();
-        return;
-    }
+    const tavro::terminal::TerminalSettings& settings = Settings();
     wKRCSRSET->eDate->setDate(::Date());
-    if ((FameExport || GemCorExport) && !wKRCSRSET->GradingAnswered()) {
-        if (FameGrade || GemCorGrade) {
+    if ((settings.FameExport || settings.GemCorExport) && !wKRCSRSET->GradingAnswered()) {
+        if (settings.FameGrade || settings.GemCorGrade) {
             MessageOk(QStringLiteral("Not all grading questions have been answered.  Click OK and "
                                      "answer all questions."),
                       QStringLiteral("Complete Questions"));
-            tavro::os::WinExec(QStringLiteral("questions.exe ")
-                               + dm->tbkrcsoper->FieldByName(QStringLiteral("SLSP")).AsString());
+            tavro::os::WinExec(QStringLiteral("questions.exe ") + Context().Operator().slsp);
             return;
         }
         if (MessageYesNo(QStringLiteral("Not all Grading questions have been answered.  Would you "
                                         "like to continue?"),
-                         QStringLiteral("Continue"), QStringLiteral("&OK"), QStringLiteral("&Cancel"))
+                         QStringLiteral("Continue"), QStringLiteral("&OK"),
+                         QStringLiteral("&Cancel"))
             != mrYes)
             return;
     }
     wKRCSRSET->ShowModal();
 }
+
+namespace tavro::terminal {
+
+void addResetFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    table.add(QStringLiteral("RS"), FunctionNeeds::NoSale,
+              [&form](const QString&) { form.ResetStations(); });
+}
+
+} // namespace tavro::terminal

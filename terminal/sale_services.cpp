@@ -1,6 +1,6 @@
-// The sale screen's shared services as free functions: the prompts fill the
-// shared dialogs, show them through the modal host and read them back; the rest
-// are plain text and number helpers. Terminal layer.
+// The sale screen's shared dialog services as free functions: the prompts fill
+// the shared dialogs, show them through the modal host and read them back.
+// Terminal layer.
 #include "terminal/sale_services.h"
 
 #include "platform/rtl/exceptions.h"
@@ -93,55 +93,4 @@ QString CommentsPrompt(const QString& Prompt, const QString& Caption, int Lines,
         result = wComments->Memo1->Text();
     processPendingMessages();
     return result;
-}
-
-QString CenterText(const QString& S, int Width)
-{
-    const int length = Length(S);
-    if (Width < length)
-        return S;
-    const int padded = Width / 2 - length / 2 + length;
-    return S.rightJustified(padded, QLatin1Char(' '));
-}
-
-QString FormatDecimals(double Value, int Decimals)
-{
-    return Trim(Format(QStringLiteral("%*.*f"), 7, Decimals, Value));
-}
-
-double Round2(double Value)
-{
-    double r = StrToFloat(Format(QStringLiteral("%.2f"), Value));
-    // The half-cent step is for amounts stored just below the half. The
-    // formatter already rounds a negative half away from zero, so a negative
-    // amount keeps the formatted rounding instead of being pushed back up.
-    if (Value >= 0 && (Value - r) * 10000 > 49.999999)
-        r += 0.01;
-    return r;
-}
-
-QString TransTypeText(const QString& TypeCode)
-{
-    struct Entry
-    {
-        const char* code;
-        const char* text;
-    };
-    static constexpr Entry table[] = {
-        {"I", "Invoice"}, {"O", "Open   "}, {"D", "Deleted"}, {"R", "Return "}, {"V", "VOID"},
-        {"S", "Order  "}, {"C", "Closed "}, {"P", "Pd. Out"}, {"A", "Payment"},
-    };
-    for (const Entry& entry : table) {
-        if (TypeCode == QLatin1String(entry.code))
-            return QString::fromLatin1(entry.text);
-    }
-    return {};
-}
-
-QString ReadFirstLine(const QString& FileName)
-{
-    const QStringList lines = tavro::rtl::loadLines(FileName);
-    if (lines.isEmpty())
-        throw EInOutError(QStringLiteral("Read beyond end of file \"%1\"").arg(FileName));
-    return Trim(lines.first());
 }

@@ -1,8 +1,10 @@
-// The sale screen's shared services: message and yes/no boxes, the keypad and
-// comment prompts, text centring, number formatting, rounding, transaction-type
-// texts and the first line of a file. TForm1's methods of the same names forward
+// The sale screen's shared services that show a dialog: message and yes/no
+// boxes, the keypad and comment prompts (the plain text and number services are
+// in terminal/sale/shared_services.h). TForm1's methods of the same names forward
 // here, so dialogs of every subsystem use one implementation. Terminal layer.
 #pragma once
+
+#include "terminal/sale/shared_services.h"
 
 #include <QString>
 
@@ -20,13 +22,6 @@ void TouchpadPrompt(const QString& Caption, bool Numeric, const QString& Initial
 
 // The on-screen keyboard for comments; empty unless closed with ENTER.
 QString CommentsPrompt(const QString& Prompt, const QString& Caption, int Lines, int MaxLen);
-
-QString CenterText(const QString& S, int Width);
-QString FormatDecimals(double Value, int Decimals);
-double Round2(double Value);
-QString TransTypeText(const QString& TypeCode);
-// Throws EInOutError on a missing or empty file.
-QString ReadFirstLine(const QString& FileName);
 
 // The keypad prompt for a secret: as above, but the entry echoes password
 // characters while the operator types (the password and operator boxes).

@@ -3,6 +3,7 @@
 // header. Terminal layer (TForm1's sale section).
 #include "terminal/tillbrookunit.h"
 
+#include "platform/db/field_access.h"
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtable.h"
 #include "platform/db/tbtransaction.h"
@@ -14,8 +15,9 @@
 #include "platform/vcl/guard.h"
 #include "platform/vcl/label.h"
 #include "platform/vcl/rich_edit.h"
-#include "terminal/lock_retry.h"
-#include "terminal/receipt_lines.h"
+#include "terminal/sale/lock_retry.h"
+#include "terminal/sale/receipt_lines.h"
+#include "terminal/sale/sale_rows.h"
 #include "terminal/sale_services.h"
 #include "terminal/tillbrookdm.h"
 
@@ -27,14 +29,14 @@ namespace {
 
 const QString messageCaption = QStringLiteral("TavroPOS Message");
 
-QString text(TtbTable* table, const char* field)
+QString text(const TtbTable* table, const char* field)
 {
-    return table->FieldByName(QString::fromLatin1(field)).AsString();
+    return tavro::db::str(*table, field);
 }
 
 void setText(TtbTable* table, const char* field, const QString& value)
 {
-    table->FieldByName(QString::fromLatin1(field)).setAsString(value);
+    tavro::db::setStr(*table, field, value);
 }
 
 } // namespace
@@ -44,13 +46,14 @@ bool TForm1::StartSale(const QString& Code)
     const QString customer = Code.isEmpty() ? QStringLiteral("CASH") : Code;
     const bool cashSale = customer == QLatin1String("CASH");
 
-    if (SaleStarted) {
+    tavro::terminal::SaleContext& context = Context();
+    const tavro::terminal::TerminalSettings& settings = Settings();
+    if (context.SaleStarted()) {
         MessageOk(QStringLiteral("There is already a sale started."), messageCaption);
         return false;
     }
-    TtbTable* oper = dm->tbkrcsoper;
-    oper->setIndexFieldNames(QStringLiteral("CODE"));
-    if (!oper->FindKey({eOper->Text()})) {
+    // The operator who sells is the accepted one, found by its code.
+    if (!tavro::terminal::locateOperator(Core())) {
         MessageOk(QStringLiteral("Invalid operator code to start a sale."), messageCaption);
         return false;
     }
@@ -58,12 +61,13 @@ bool TForm1::StartSale(const QString& Code)
         MessageOk(QStringLiteral("Invalid Station Code to start a sale."), messageCaption);
         return false;
     }
+    tavro::terminal::locateStation(Core());
     TtbTable* stat = dm->tbkrcsstat;
     TtbTable* cust = dm->tbKRARMAIN;
-    // The caller positions the customer; a row of another customer must never
-    // be copied into this sale.
-    if (!cashSale && (cust->IsEmpty() || text(cust, "CODE") != customer)) {
-        if (!cust->FindKey({customer})) {
+    // The customer is found by its code: a row of another customer must never be
+    // copied into this sale.
+    if (!cashSale) {
+        if (!tavro::terminal::findOn(*cust, QStringLiteral("CODE"), {customer})) {
             MessageOk(QStringLiteral("The customer code: ") + customer
                           + QStringLiteral(" was not found. The sale was not started."),
                       messageCaption);
@@ -78,30 +82,32 @@ bool TForm1::StartSale(const QString& Code)
         return false;
     }
 
-    // Screen and per-sale state; SaleStarted waits for the posted header.
-    NutritionTotals.fill(0);
+    // Screen and per-sale state; the sale runs once its header is posted.
+    tavro::terminal::SaleState& sale = context.Sale;
+    sale.NutritionTotals.fill(0);
     dm->tbkrcshead->setFiltered(false);
     SaleDone = false;
     lTitle->setFontColor(Qt::red);
     lBalance->setFontColor(Qt::red);
     lBalance->setCaption(Format(QStringLiteral("%11.2m"), 0.0));
     lTitle->setCaption(QStringLiteral("Change"));
-    PriceOverride = false;
-    OverridePrice = 0;
-    RecalcToggle = false;
-    UnitCount = 0;
-    LineCount = 0;
-    ExtraCopies = 0;
-    LastStudentCode.clear();
+    sale.PriceOverride = false;
+    sale.OverridePrice = 0;
+    sale.RecalcToggle = false;
+    sale.UnitCount = 0;
+    sale.LineCount = 0;
+    sale.ExtraCopies = 0;
+    sale.LastStudentCode.clear();
     llines->setCaption(QStringLiteral("# Lines: 0    # Units: 0"));
 
     // The salesperson dialogs come before the number is taken, so that no
     // transaction stays open across them.
     QString slsp;
-    if ((FameExport && FameStudent) || (GemCorExport && GemCorStudent))
+    if ((settings.FameExport && settings.FameStudent)
+        || (settings.GemCorExport && settings.GemCorStudent))
         slsp = StudentLookup(QStringLiteral("Student Associated with Sale"));
     else
-        slsp = text(oper, "SLSP");
+        slsp = context.Operator().slsp;
     if (text(stat, "ENT_SLSP") == QLatin1String("Y"))
         slsp = StudentChoicePanel();
 
@@ -148,7 +154,7 @@ bool TForm1::StartSale(const QString& Code)
             setText(head, "HD_ORDNUM", Format(QStringLiteral("%.0f"), tran));
             setText(head, "HD_STAT", text(stat, "CODE"));
             setText(head, "HD_TYPE", QStringLiteral("O"));
-            setText(head, "HD_OPER", text(oper, "CODE"));
+            setText(head, "HD_OPER", context.Operator().code);
             setText(head, "HD_SLSP", slsp);
 
             QString store = text(stat, "STORE");
@@ -172,25 +178,24 @@ bool TForm1::StartSale(const QString& Code)
     if (!posted)
         return false;
 
+    context.startSale(head->FieldByName(QStringLiteral("HD_TRAN")).AsFloat());
     if (!cashSale) {
-        CustomerCode = text(head, "HD_CODE");
         const int level = cust->FieldByName(QStringLiteral("LEVEL")).AsInteger();
-        PriceLevel = level == 0 ? 1 : level;
+        context.setCustomer(text(head, "HD_CODE"), level == 0 ? 1 : level);
         ShowPoints();
     }
-    SaleStarted = true;
     eStat->setEnabled(false);
 
     gbSale->Show();
     RichEdit1->Clear();
     const tavro::terminal::CompanyLines company{
-        text(info, "NAME"),  text(info, "ADDR1"), text(info, "ADDR2"),  text(info, "CITY"),
+        text(info, "NAME"),  text(info, "ADDR1"), text(info, "ADDR2"), text(info, "CITY"),
         text(info, "STATE"), text(info, "ZIP"),   text(info, "PHONE1")};
     tavro::terminal::CustomerLines customerLines;
     if (!cashSale) {
-        customerLines = {text(head, "HD_CODE"),  text(head, "HD_BNAME"),  text(head, "HD_BADD1"),
-                         text(head, "HD_BADD2"), text(head, "HD_BCITY"),  text(head, "HD_BSTATE"),
-                         text(head, "HD_BZIP"),  text(cust, "TELE1"),     text(cust, "CONTACT")};
+        customerLines = {text(head, "HD_CODE"),  text(head, "HD_BNAME"), text(head, "HD_BADD1"),
+                         text(head, "HD_BADD2"), text(head, "HD_BCITY"), text(head, "HD_BSTATE"),
+                         text(head, "HD_BZIP"),  text(cust, "TELE1"),    text(cust, "CONTACT")};
     }
     const QStringList header = tavro::terminal::saleHeaderLines(
         company, head->FieldByName(QStringLiteral("HD_TRAN")).AsFloat(),
@@ -200,10 +205,10 @@ bool TForm1::StartSale(const QString& Code)
     for (const QString& line : header)
         RichEdit1->Lines()->Add(line);
 
-    if (AskDineIn != 0)
-        DineInCarryOut(AskDineIn);
+    if (settings.AskDineIn != 0)
+        DineInCarryOut(settings.AskDineIn);
 
-    if (UseKDS) {
+    if (settings.UseKDS) {
         TtbTable* kds = dm->tbKRKDHEAD;
         kds->Append();
         kds->FieldByName(QStringLiteral("HD_TRAN"))
@@ -218,17 +223,17 @@ bool TForm1::StartSale(const QString& Code)
         kds->Post();
     }
 
-    if (UseTables && TableAssigned) {
+    if (Core().UseTables && sale.TableAssigned) {
         TtbTable* table = dm->tbKRCSTABL;
         table->Append();
         table->FieldByName(QStringLiteral("TBL_TRAN"))
             .setAsFloat(head->FieldByName(QStringLiteral("HD_TRAN")).AsFloat());
         setText(table, "TBL_CODE", text(dm->tbKRRETABL, "CODE"));
         table->Post();
-        TableAssigned = false;
+        sale.TableAssigned = false;
     }
 
-    if (Recalc)
+    if (settings.Recalc)
         ShowTotals();
     return true;
 }

@@ -3,11 +3,13 @@
 // whole sale, and keeps the header's total and balance in step. Terminal layer.
 #include "terminal/tillbrookunit.h"
 
+#include "platform/db/field_access.h"
 #include "platform/db/tbtable.h"
 #include "platform/rtl/format.h"
 #include "platform/vcl/label.h"
 #include "terminal/sale_services.h"
-#include "terminal/sales_tax.h"
+#include "terminal/sale/sale_rows.h"
+#include "terminal/sale/sales_tax.h"
 #include "terminal/tillbrookdm.h"
 
 #include <QHash>
@@ -15,6 +17,7 @@
 #include <optional>
 
 using namespace tavro::terminal;
+using namespace tavro::db;
 
 namespace {
 
@@ -83,19 +86,8 @@ private:
 TaxRates ratesOfStation()
 {
     const bool byCategory
-        = dm->tbkrcsstat->FieldByName(QStringLiteral("TAX_TYPE")).AsString() == QLatin1String("L");
+        = locateStation(saleCore()) && str(*dm->tbkrcsstat, "TAX_TYPE") == QLatin1String("L");
     return TaxRates(*dm->tbKRCSTAXS, byCategory);
-}
-
-double value(const TtbTable& table, const QString& field)
-{
-    return table.FieldByName(field).AsFloat();
-}
-
-void add(TtbTable& table, const QString& field, double amount)
-{
-    TField& f = table.FieldByName(field);
-    f.setAsFloat(f.AsFloat() + amount);
 }
 
 // Adds the current line's tax for code i to the header, which is in edit mode;
@@ -108,12 +100,11 @@ void addLineTax(TaxRates& rates, int i, const QString& code)
         = rates.find(code, line.FieldByName(QStringLiteral("BD_CAT")).AsString());
     if (!rate)
         return;
-    const std::optional<double> tax
-        = lineTax(value(line, QStringLiteral("BD_EXT")), *rate, rates.byCategory());
+    const std::optional<double> tax = lineTax(num(line, "BD_EXT"), *rate, rates.byCategory());
     if (!tax)
         return;
-    add(head, QStringLiteral("HD_TAX"), *tax);
-    add(head, QStringLiteral("hd_taxes") + QString::number(i), *tax);
+    addNum(head, "HD_TAX", *tax);
+    addNumAt(head, "hd_taxes", i, *tax);
     if (rates.byCategory()) {
         line.Edit();
         line.FieldByName(QStringLiteral("BD_TAX")).setAsFloat(*tax);
@@ -123,9 +114,8 @@ void addLineTax(TaxRates& rates, int i, const QString& code)
 
 void setBalance(TtbTable& head, bool roundTax)
 {
-    const SaleBalance b = saleBalance(
-        value(head, QStringLiteral("HD_TXBL")), value(head, QStringLiteral("HD_NONTXBL")),
-        value(head, QStringLiteral("HD_TAX")), value(head, QStringLiteral("HD_TEND")), roundTax);
+    const SaleBalance b = saleBalance(num(head, "HD_TXBL"), num(head, "HD_NONTXBL"),
+                                      num(head, "HD_TAX"), num(head, "HD_TEND"), roundTax);
     head.FieldByName(QStringLiteral("HD_TOTAL")).setAsFloat(b.total);
     head.FieldByName(QStringLiteral("HD_BAL")).setAsFloat(b.balance);
 }
@@ -133,7 +123,7 @@ void setBalance(TtbTable& head, bool roundTax)
 // Runs one header edit; a failure part way leaves the stored header as it was.
 template<typename Body> void editHeader(Body body)
 {
-    TtbTable& head = *dm->tbkrcshead;
+    TtbTable& head = locateSaleHeader(saleCore());
     head.Edit();
     try {
         body(head);
@@ -167,14 +157,12 @@ bool taxableLine()
 
 void TForm1::CalcLineTax()
 {
-    if (LocateSaleCustomer()
-        && taxExempt(saleCustomerCode(),
-                     dm->tbKRARMAIN->FieldByName(QStringLiteral("TXBL")).AsString()))
+    if (LocateSaleCustomer() && taxExempt(Context().CustomerCode(), str(*dm->tbKRARMAIN, "TXBL")))
         return;
     if (!taxableLine())
         return;
     TaxRates rates = ratesOfStation();
-    taxLine(rates, dm->tbkrcshead->FieldByName(QStringLiteral("HD_TAX_AUTH")).AsString(), true);
+    taxLine(rates, str(locateSaleHeader(Core()), "HD_TAX_AUTH"), true);
 }
 
 void TForm1::CalcSaleTax()
@@ -188,22 +176,20 @@ void TForm1::CalcSaleTax()
         setBalance(head, false);
     });
 
-    if (LocateSaleCustomer()
-        && taxExempt(saleCustomerCode(),
-                     dm->tbKRARMAIN->FieldByName(QStringLiteral("TXBL")).AsString())) {
+    if (LocateSaleCustomer() && taxExempt(Context().CustomerCode(), str(*dm->tbKRARMAIN, "TXBL"))) {
         editHeader([](TtbTable& head) {
-            add(head, QStringLiteral("HD_NONTXBL"), value(head, QStringLiteral("HD_TXBL")));
+            addNum(head, "HD_NONTXBL", num(head, "HD_TXBL"));
             head.FieldByName(QStringLiteral("HD_TXBL")).setAsFloat(0);
             setBalance(head, true);
         });
-        const double balance = value(*dm->tbkrcshead, QStringLiteral("HD_BAL"));
+        const double balance = num(locateSaleHeader(Core()), "HD_BAL");
         lBalance->setCaption(Format(QStringLiteral("%11.2m"), Round2(balance)));
         lTitle->setCaption(QStringLiteral("Balance:"));
         return;
     }
 
     TaxRates rates = ratesOfStation();
-    const QString taxAuth = dm->tbkrcshead->FieldByName(QStringLiteral("HD_TAX_AUTH")).AsString();
+    const QString taxAuth = str(locateSaleHeader(Core()), "HD_TAX_AUTH");
     TtbTable& lines = *dm->tbkrcsbody;
     for (lines.First(); !lines.Eof(); lines.Next()) {
         if (taxableLine())

@@ -19,8 +19,9 @@
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/vcl_types.h"
-#include "terminal/lock_retry.h"
-#include "terminal/tender_rules.h"
+#include "terminal/sale/lock_retry.h"
+#include "terminal/sale/sale_rows.h"
+#include "terminal/sale/tender_rules.h"
 #include "terminal/tillbrookdm.h"
 
 #include <cmath>
@@ -102,10 +103,10 @@ void discardPendingWrites(std::initializer_list<TtbTable*> tables)
 static QStringList taxDetailLines()
 {
     QStringList lines;
-    TtbTable& head = *dm->tbkrcshead;
+    TtbTable& head = locateSaleHeader(saleCore());
     TtbTable& taxes = *dm->tbKRCSTAXS;
     const QString authorities = head.FieldByName(QStringLiteral("HD_TAX_AUTH")).AsString();
-    for (int k = 1; k <= 5; ++k) {
+    for (int k = 1; k <= taxCodeCount; ++k) {
         const QString code = authorities.mid(2 * k - 2, 2);
         if (!tavro::rtl::FilledBeyondBlanks(code, 2))
             continue;
@@ -131,12 +132,16 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
         "There is no active customer.  An Accounts Receivable tendering can not be made at this "
         "time.");
 
-    if (!SaleStarted) {
+    tavro::terminal::SaleContext& context = Context();
+    const tavro::terminal::TerminalSettings& settings = Settings();
+    if (!context.SaleStarted()) {
         refuse(QStringLiteral(
             "You can not perform a tendering at this time.  There is no sale started."));
         return;
     }
-    TtbTable& head = *dm->tbkrcshead;
+    const QString CustomerCode = context.CustomerCode();
+    TtbTable& head = locateSaleHeader(Core());
+    locateStation(Core());
     TtbTable& body = *dm->tbkrcsbody;
     TtbTable& station = *dm->tbkrcsstat;
     TtbTable& shift = *dm->tbkrcszfil;
@@ -224,9 +229,9 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
     const double balance = saleBalance(total, tendered);
     const TenderOutcome outcome = tenderOutcome(balance, total);
     const bool closing = outcome != TenderOutcome::Partial;
-    const bool hasCustomer = tavro::rtl::FilledBeyondBlanks(CustomerCode, 6)
-                             && saleCustomer != QLatin1String("CASH");
-    if (shift.IsEmpty()
+    const bool hasCustomer
+        = tavro::rtl::FilledBeyondBlanks(CustomerCode, 6) && saleCustomer != QLatin1String("CASH");
+    if (!locateShift(Core())
         || Trim(shift.FieldByName(QStringLiteral("STN")).AsString())
                != Trim(head.FieldByName(QStringLiteral("HD_STAT")).AsString())) {
         refuse(QStringLiteral("krcszfil"));
@@ -251,8 +256,8 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
             companyLock->First();
             if (companyLock->IsEmpty())
                 throw EDatabaseError(QStringLiteral("The company record is missing."));
-            editWithRetry(*companyLock, QStringLiteral("Company File is locked. Click OK to try again."),
-                          0);
+            editWithRetry(*companyLock,
+                          QStringLiteral("Company File is locked. Click OK to try again."), 0);
         } catch (const std::exception& e) {
             Application->HandleException(e);
             eMain->SetFocus();
@@ -271,7 +276,7 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
         failedStep = QStringLiteral("Error saving KRCSBODY");
         body.Append();
         body.FieldByName(QStringLiteral("BD_TRAN")).setAsFloat(headFloat("HD_TRAN"));
-        setHead("HD_REF", headFloat("HD_REF") + 5);
+        setHead("HD_REF", headFloat("HD_REF") + lineRefStep);
         body.FieldByName(QStringLiteral("BD_REF")).setAsFloat(headFloat("HD_REF"));
         body.FieldByName(QStringLiteral("BD_SACCT")).setAsFloat(slot.account);
         body.FieldByName(QStringLiteral("BD_SDEPT")).setAsString(slot.department);
@@ -336,7 +341,7 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
     }
     companyLock.reset();
     if (copies)
-        ExtraCopies = *copies;
+        context.Sale.ExtraCopies = *copies;
 
     TStrings& receipt = *RichEdit1->Lines();
     if (slot.printSign == QLatin1String("Y")) {
@@ -346,8 +351,8 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
     }
     receipt.Add(QString());
     receipt.Add(Format(QStringLiteral("%s  %11.2m"), slot.desc, amount));
-    const bool printTax = station.FieldByName(QStringLiteral("PRINT_TAX")).AsString()
-                          == QLatin1String("Y");
+    const bool printTax
+        = station.FieldByName(QStringLiteral("PRINT_TAX")).AsString() == QLatin1String("Y");
     const double tax = headFloat("HD_TAX");
 
     // The tax detail, subtotal and tax lines close the receipt of both roads.
@@ -356,7 +361,7 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
             for (const QString& line : taxDetailLines())
                 receipt.Add(line);
         receipt.Add(Format(QStringLiteral("Subtotal       %11.2m"), total - tax));
-        receipt.Add(Format(QStringLiteral("%-15s%11.2m"), TaxLabel, tax));
+        receipt.Add(Format(QStringLiteral("%-15s%11.2m"), settings.TaxLabel, tax));
     };
     if (closing) {
         lTitle->setFontColor(clLime);
@@ -385,7 +390,7 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
                       + Format(QStringLiteral("%11.2m"), change) + QStringLiteral(" in change."),
                   QStringLiteral("Sale is Complete"));
         Timer2->setEnabled(true);
-        if (ScreenMode != QLatin1String("Y"))
+        if (settings.ScreenMode != QLatin1String("Y"))
             LoadPanel(QStringLiteral("default.tpp"));
     } else {
         lTitle->setFontColor(clRed);
@@ -393,7 +398,7 @@ void TForm1::Tender(const QString& Code, const QString& AmountText)
         lTitle->setCaption(QStringLiteral("Balance"));
         receipt.Add(QString());
         addTaxLines();
-        if (CCFood) {
+        if (settings.CCFood) {
             receipt.Add(Format(QStringLiteral("Amount         %11.2m"), total));
             receipt.Add(QStringLiteral("Tip        _______________"));
             receipt.Add(QStringLiteral("Total      _______________"));

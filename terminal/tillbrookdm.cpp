@@ -1,24 +1,29 @@
 // The data module: its components with their table, index, master link and
 // filter settings, the start-up opening sequence, refreshing and closing.
-// Terminal layer.
+// Terminal layer (the sale's core).
 #include "terminal/tillbrookdm.h"
 
 #include "platform/db/dictionary.h"
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtable.h"
 #include "platform/db/tdatasource.h"
-#include "platform/rtl/fileutils.h"
-#include "platform/rtl/inifile.h"
-#include "platform/vcl/guard.h"
-#include "terminal/sale_services.h"
-#include "terminal/tillbrookunit.h"
+#include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_screen.h"
+
+#include <stdexcept>
 
 Tdm* dm = nullptr;
 
+using tavro::terminal::SaleScreen;
+
 namespace {
 
-const QString options = QStringLiteral("Options");
-const QString rewardsText = QStringLiteral("TavroPOS Message");
+const QString messageCaption = QStringLiteral("TavroPOS Message");
+
+SaleScreen& screen()
+{
+    return tavro::terminal::saleCore().screen();
+}
 
 // Runs `body`; any failure shows `report` instead and the sequence goes on.
 template<class Body, class Report> void guardedStep(Body body, Report report)
@@ -40,8 +45,8 @@ Tdm::Tdm(QObject* parent)
     tbSession1->setObjectName(QStringLiteral("tbSession1"));
     setUpTables();
     // The sale screen's data-bound boxes follow this module's sources.
-    if (Form1)
-        Form1->ConnectDataSources(*this);
+    if (tavro::terminal::hasSaleCore())
+        screen().ConnectDataSources(*this);
 }
 
 Tdm::~Tdm()
@@ -166,17 +171,22 @@ void Tdm::setUpTables()
 
 void Tdm::runCreate()
 {
-    tavro::vcl::guarded([this] { DataModuleCreate(); });
+    try {
+        DataModuleCreate();
+    } catch (const std::exception& e) {
+        screen().HandleException(e);
+    } catch (...) {
+        screen().HandleException(std::runtime_error("Unknown exception"));
+    }
 }
 
 void Tdm::DataModuleCreate()
 {
-    Q_ASSERT(Form1);
-    auto ini = std::make_unique<TIniFile>(
-        IncludeTrailingPathDelimiter(ExtractFilePath(tavro::terminal::programFileName()))
-        + QStringLiteral("Tillbrook.ini"));
+    tavro::terminal::SaleCore& core = tavro::terminal::saleCore();
+    // The keys of Tillbrook.ini that decide what opens, as start-up read them.
+    const tavro::terminal::TerminalSettings& ini = core.settings();
 
-    const QString alias = ini->ReadString(options, QStringLiteral("Alias"), {});
+    const QString alias = ini.Alias;
     if (!alias.isEmpty()) {
         for (TtbTable* table : m_tables)
             table->setDatabaseName(alias);
@@ -187,7 +197,7 @@ void Tdm::DataModuleCreate()
                     [this, shownName] { OpenError(QString::fromLatin1(shownName)); });
     };
     auto openOrSay = [](const QString& text, const std::function<void()>& body) {
-        guardedStep(body, [&text] { MessageOk(text, rewardsText); });
+        guardedStep(body, [&text] { screen().MessageOk(text, messageCaption); });
     };
 
     open(tbkrinmain, "KRINMAIN");
@@ -199,12 +209,12 @@ void Tdm::DataModuleCreate()
     open(tbKRINCENT, "KRINCENT");
 
     tbKRINCENT->First();
-    Form1->MaxQuantity = tbKRINCENT->FieldByName(QStringLiteral("DEF_MAX")).AsFloat();
+    core.MaxQuantity = tbKRINCENT->FieldByName(QStringLiteral("DEF_MAX")).AsFloat();
     tbKRINCENT->Close();
 
     open(tbKRGLACCT, "KRGLACCT");
 
-    const QString company = ini->ReadString(options, QStringLiteral("Company"), {});
+    const QString company = ini.Company;
     if (!company.isEmpty())
         tbkrmninfo->setDatabaseName(company);
 
@@ -228,28 +238,24 @@ void Tdm::DataModuleCreate()
     open(tbKRTCMAIN, "KRTCMAIN");
     open(tbKRTCHIST, "KRTCHIST");
 
-    bool students = ini->ReadBool(options, QStringLiteral("FAME"), false);
-    if (!students)
-        students = ini->ReadBool(options, QStringLiteral("GemCor"), false);
-    if (students) {
+    if (ini.FameExport || ini.GemCorExport) {
         tbKRSTMAIN->Open();
         tbKRSTTANS->Open();
         tbKRSTCANS->Open();
     }
 
-    if (ini->ReadBool(options, QStringLiteral("KDS"), false)) {
+    if (ini.UseKDS) {
         tbKRKDHEAD->Open();
         tbKRKDBODY->Open();
     }
 
-    const bool tables = ini->ReadBool(options, QStringLiteral("Tables"), false);
-    Form1->UseTables = tables;
-    if (tables) {
+    core.UseTables = ini.TablesOption;
+    if (ini.TablesOption) {
         tbKRRETABL->Open();
         tbKRCSTABL->Open();
     }
 
-    if (ini->ReadBool(options, QStringLiteral("Nutrition"), false)) {
+    if (ini.UseNutrition) {
         openOrSay(QStringLiteral("Unable to open the Nutritional table."), [this] {
             tbKRINNUTR->Open();
             tbKRINDETL->Open();
@@ -257,25 +263,24 @@ void Tdm::DataModuleCreate()
         });
     }
 
-    const bool rewards = ini->ReadBool(options, QStringLiteral("CustomerRewards"), false);
-    Form1->CustomerRewards = rewards;
-    if (rewards) {
+    core.CustomerRewards = ini.CustomerRewardsOption;
+    if (ini.CustomerRewardsOption) {
         openOrSay(QStringLiteral("Unable to open the Customer Rewards table."), [this] {
             tbKRCRITEM->Open();
             tbKRCRHIST->Open();
         });
     }
 
-    if (ini->ReadBool(options, QStringLiteral("WIC"), false))
+    if (ini.UseWIC)
         open(tbKRINGDET, "KRINGDET");
-    if (ini->ReadBool(options, QStringLiteral("CatMessages"), false))
+    if (ini.CatMessages)
         open(tbKRINCATS, "KRINCATS");
-    if (ini->ReadBool(options, QStringLiteral("CrossReference"), false))
+    if (ini.CrossReference)
         openOrSay(QStringLiteral("Unable to open the Cross Reference table."),
                   [this] { tbKRINCROS->Open(); });
-    if (ini->ReadBool(QStringLiteral("Printing"), QStringLiteral("CustomerNotes"), false))
+    if (ini.CustomerNotes)
         open(tbKRARINFO, "KRARINFO");
-    if (ini->ReadBool(QStringLiteral("CreditCard"), QStringLiteral("Food"), false))
+    if (ini.CCFood)
         openOrSay(QStringLiteral("Unable to open the Tip table."), [this] { tbKRCSTIPS->Open(); });
 
     if (tbkrmninfo->FieldByName(QStringLiteral("DEF_NOTES")).AsString() == QLatin1String("Y"))
@@ -283,7 +288,6 @@ void Tdm::DataModuleCreate()
 
     tbKRARMAIN->UnlockTable(ltReadLock);
     tbKRARMAIN->UnlockTable(ltWriteLock);
-    ini.reset();
 }
 
 void Tdm::DataModuleDestroy()
@@ -304,8 +308,8 @@ void Tdm::RefreshTables()
 
 void Tdm::OpenError(const QString& TableName)
 {
-    MessageOk(QStringLiteral("Error opening file: ") + TableName,
-              QStringLiteral("Error opening file."));
+    screen().MessageOk(QStringLiteral("Error opening file: ") + TableName,
+                       QStringLiteral("Error opening file."));
 }
 
 void Tdm::tbKRARMAINCalcFields(TtbTable& DataSet)

@@ -1,12 +1,13 @@
-// The sale screen's frame: its components and their layout, FormCreate, the
-// close refusal, the F-key column's layout and the shared services it forwards.
-// Terminal layer; the settings are read in sale_settings.cpp.
+// The sale screen's frame: its components and their layout, its sale's core,
+// FormCreate, the close refusal, the F-key column's layout and the SaleScreen
+// services it forwards. Terminal layer; the settings are read in sale_settings.cpp.
 #include "terminal/tillbrookunit.h"
 
 #include "platform/os/registry.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
+#include "platform/vcl/dialogs.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/db_text.h"
 #include "platform/vcl/fc_shape_btn.h"
@@ -18,6 +19,7 @@
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/timer.h"
 #include "terminal/dosmove.h"
+#include "terminal/function_codes.h"
 #include "terminal/sale_devices.h"
 #include "terminal/sale_services.h"
 #include "terminal/tillbrookdm.h"
@@ -108,7 +110,13 @@ TPanel* makePanel(QWidget* parent, const QString& name, TAlign align, int width,
 
 TForm1::TForm1(QWidget* parent)
     : TForm(parent)
-    , Devices(std::make_unique<SaleDevices>())
+    , m_core(std::make_unique<tavro::terminal::SaleCore>(*this))
+    , FameExport(m_core->settings().FameExport)
+    , GemCorExport(m_core->settings().GemCorExport)
+    , EndLines(m_core->settings().EndLines)
+    , PrinterName(m_core->settings().PrinterName)
+    , OrderDesc(m_core->settings().OrderDesc)
+    , Devices(std::make_unique<SaleDevices>(m_core->settings()))
 {
     setObjectName(QStringLiteral("Form1"));
     setCaption(QStringLiteral("Tillbrook"));
@@ -116,6 +124,12 @@ TForm1::TForm1(QWidget* parent)
     setClientSize(1024, 768);
     setWindowState(wsMaximized);
     buildComponents();
+    registerFunctionCodes();
+}
+
+void TForm1::registerFunctionCodes()
+{
+    tavro::terminal::addAllFunctionCodes(Core().functions(), *this);
 }
 
 TForm1::~TForm1()
@@ -262,15 +276,14 @@ void TForm1::FormCreate()
         = tavro::os::readMachineValue(QStringLiteral("\\Software\\Titan\\Btrieve\\Aliases\\Tavro"),
                                       QStringLiteral("PhysicalName"));
     ShowDefaultPage();
-    FollowOnItems = std::make_unique<TStringList>();
+    Context().Sale.FollowOnItems.clear();
     ReadSettings();
-    applyDeviceSettings();
-    TableAssigned = false;
+    Context().Sale.TableAssigned = false;
 }
 
 void TForm1::FormClose(TCloseAction& Action)
 {
-    if (SaleStarted) {
+    if (Context().SaleStarted()) {
         MessageOk(
             QStringLiteral("There is a sale started.  Complete the transaction and then close."),
             QStringLiteral("TavroPOS Message"));
@@ -278,10 +291,8 @@ void TForm1::FormClose(TCloseAction& Action)
         Action = caNone;
         return;
     }
-    FollowOnItems.reset();
+    Context().Sale.FollowOnItems.clear();
     IniFile.reset();
-    DrawerCodes.reset();
-    CutCodes.reset();
     LoadedPanels.reset();
 }
 
@@ -305,6 +316,42 @@ void TForm1::TouchpadPrompt(const QString& Caption, bool Numeric, const QString&
 QString TForm1::CommentsPrompt(const QString& Prompt, const QString& Caption, int Lines, int MaxLen)
 {
     return ::CommentsPrompt(Prompt, Caption, Lines, MaxLen);
+}
+
+void TForm1::ShowMessage(const QString& Text)
+{
+    ::ShowMessage(Text);
+}
+
+void TForm1::HandleException(const std::exception& e)
+{
+    Application->HandleException(e);
+}
+
+QStringList TForm1::ReceiptLines() const
+{
+    return RichEdit1->Lines()->toStringList();
+}
+
+void TForm1::AddReceiptLines(const QStringList& Lines)
+{
+    TStrings& receipt = *RichEdit1->Lines();
+    for (const QString& line : Lines)
+        receipt.Add(line);
+}
+
+void TForm1::InsertReceiptLine(int Index, const QString& Line)
+{
+    TStrings& receipt = *RichEdit1->Lines();
+    if (Index < 0 || Index >= receipt.Count())
+        receipt.Add(Line);
+    else
+        receipt.Insert(Index, Line);
+}
+
+void TForm1::ClearReceipt()
+{
+    RichEdit1->Clear();
 }
 
 QString TForm1::CenterText(const QString& S, int Width)

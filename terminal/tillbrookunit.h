@@ -1,11 +1,15 @@
 // TForm1, the sale screen: the terminal's main window with its entry boxes,
-// function-key column, live receipt and page area, and the settings every other
-// form reads through the global Form1. Terminal layer.
+// function-key column, live receipt and page area. It owns the sale's core
+// (terminal/sale/) and implements the SaleScreen interface the core reports
+// through; its methods named as the sale's operations are thin adapters over the
+// core. Terminal layer.
 #pragma once
 
 #include "platform/rtl/inifile.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/strings_list.h"
+#include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_screen.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +29,7 @@ class TPanel;
 class TProgressBar;
 class TRichEdit;
 class TTimer;
+class SaleDevices;
 
 // The catalog lookup program as the program starter holds it until the lookup
 // function starts it.
@@ -35,13 +40,31 @@ struct TAppStarterItem
     bool Wait = false;
 };
 
-class TForm1 : public TForm
+class TForm1 : public TForm, public tavro::terminal::SaleScreen
 {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // --- the sale's core: settings, the context of the running sale, the
+    //     function codes. Operations find their rows by the context's keys.
+    tavro::terminal::SaleCore& Core() { return *m_core; }
+    tavro::terminal::SaleContext& Context() { return m_core->context(); }
+    const tavro::terminal::SaleContext& Context() const { return m_core->context(); }
+    const tavro::terminal::TerminalSettings& Settings() const { return m_core->settings(); }
+
+private:
+    std::unique_ptr<tavro::terminal::SaleCore> m_core;
+
+public:
+    // The settings the reset form reads by these names (they are Settings()').
+    const bool& FameExport;
+    const bool& GemCorExport;
+    const int& EndLines;
+    const QString& PrinterName;
+    const bool& OrderDesc;
 
     // --- components
     TPanel* Panel5 = nullptr;
@@ -102,104 +125,41 @@ public:
     // The twelve F-key buttons, bf1 first.
     std::array<TButton*, 12> FunctionButtons() const;
 
-    // --- state of the screen
+    // --- state of the screen (the sale's own state is in Context())
     bool DoubleBuffered = false;
-    bool OperatorValid = false;
-    bool SaleStarted = false;
+    // A sale ended and the post-sale clearing (Timer2) is due.
     bool SaleDone = false;
-    bool PriceOverride = false;
-    double OverridePrice = 0;
-    bool TableAssigned = false;
-    // Written by the data module while it is created.
-    double MaxQuantity = 0;
-    bool UseTables = false;
-    bool CustomerRewards = false;
 
     // --- where the program and its settings are
-    QString ExePath;
     QString DataPath;
+    // Kept open for the run: the quantity prompt reads NoQuantity again.
     std::unique_ptr<TIniFile> IniFile;
     std::unique_ptr<TStringList> LoadedPanels;
-    std::unique_ptr<TStringList> FollowOnItems;
-    std::unique_ptr<TStringList> DrawerCodes;
-    std::unique_ptr<TStringList> CutCodes;
+    // The devices, driven with Settings().
+    std::unique_ptr<SaleDevices> Devices;
 
-    // --- settings read from Tillbrook.ini
-    // [Hardware]
-    QString CashDrawerPort = QStringLiteral("NONE");
-    QString PrinterName;
-    bool UseScale = true;
-    std::array<QString, 5> RemotePrinters; // kitchen group k at [k - 1]
-    QString CashDrawerCMD;
-    QString CutCMD = QStringLiteral("NONE");
-    QString PoleDisplayPort = QStringLiteral("NONE");
-    QString PoleDisplayInit;
-    QString PoleDisplayExit;
-    // [Options]
-    bool DebugLines = false;
-    bool AllowDelete = false;
-    bool SaveReceipts = false;
-    bool PrintManuf = false;
-    bool FameExport = false;
-    bool FameGrade = false;
-    bool FameStudent = true;
-    bool GemCorExport = false;
-    bool GemCorGrade = false;
-    bool GemCorStudent = true;
-    bool PrintStudent = false;
-    bool UseKDS = false;
-    bool Recalc = false;
-    bool OrderDesc = false;
-    bool UseNutrition = false;
-    bool NoCode = false;
-    bool CatMessages = false;
-    bool CrossReference = false;
-    QString ScreenMode = QStringLiteral("Y");
-    int AskDineIn = 0;
-    int EndLines = 5;
-    QString CatalogPath;
-    bool UseWIC = false;
-    // [Printing]
-    QString TaxLabel = QStringLiteral("Tax");
-    QString AskDepositReceipt = QStringLiteral("Y");
-    QString AskPrintDelete = QStringLiteral("Y");
-    QString AskPrintReceipt = QStringLiteral("Y");
-    bool PrintPoints = true;
-    bool CustomerNotes = false;
-    int PAReceipts = 1;
-    // [Inventory]
-    QString LookupSort = QStringLiteral("Code");
-    // [WeighandGo]
-    bool WeighAndGo = false;
-    int PriceStart = 8;
-    int PriceChars = 4;
-    // [CreditCard]
-    QString CCPath;
-    QString CCTerminal;
-    bool CCFood = false;
-    QString CCMM;
-    int CCTimeOut = 45;
-    QString CCType = QStringLiteral("IC");
-    bool CCLog = false;
-    bool CCDebug = false;
-    QString CCMID;
-
-    // --- shared services (forwarded to the terminal's one implementation)
-    void MessageOk(const QString& Text, const QString& Caption);
+    // --- the SaleScreen services (forwarded to the terminal's one implementation)
+    void MessageOk(const QString& Text, const QString& Caption) override;
     int MessageYesNo(const QString& Text, const QString& Caption, const QString& YesCaption,
-                     const QString& NoCaption);
+                     const QString& NoCaption) override;
     void TouchpadPrompt(const QString& Caption, bool Numeric, const QString& Initial,
-                        QString& Value);
-    QString CommentsPrompt(const QString& Prompt, const QString& Caption, int Lines, int MaxLen);
+                        QString& Value) override;
+    QString CommentsPrompt(const QString& Prompt, const QString& Caption, int Lines,
+                           int MaxLen) override;
+    bool AskPassword(const QString& Prompt, const QString& Expected) override;
+    void ShowMessage(const QString& Text) override;
+    void HandleException(const std::exception& e) override;
+    QStringList ReceiptLines() const override;
+    void AddReceiptLines(const QStringList& Lines) override;
+    void InsertReceiptLine(int Index, const QString& Line) override;
+    void ClearReceipt() override;
+    void ConnectDataSources(Tdm& module) override;
+
     QString CenterText(const QString& S, int Width);
     QString FormatDecimals(double Value, int Decimals);
     double Round2(double Value);
     QString TransTypeText(const QString& TypeCode);
     QString ReadFirstLine(const QString& FileName);
-
-    // Binds the customer and sale boxes to the data module's sources; the data
-    // module calls it when it is made, after the sale screen.
-    void ConnectDataSources(Tdm& module);
 
     // Lays the twelve F-key buttons out evenly over the column.
     void Panel4Resize();
@@ -209,37 +169,25 @@ public:
     void ReadSettings();
 
     // ===== Each section below belongs to one part of the sale screen's work;
-    // its fields and methods are declared in its section and defined in the
-    // files named there. Methods of work not built yet are defined empty in
-    // sale_pending.cpp until their section's files take them over.
+    // its methods are declared in its section and defined in the files named
+    // there. Methods of work not built yet are defined empty in sale_pending.cpp
+    // until their section's files take them over.
 
     // ----- entry boxes, keys, operator and station, devices
     //       (tillbrookunit.cpp, sale_entry.cpp, sale_devices_form.cpp)
     bool ValidOperator(const QString& Entry);
     bool ValidStation(const QString& Code);
-    void PrintLines(const QStringList& Lines, const QString& PrinterName);
-    void OpenCashDrawer();
+    void PrintLines(const QStringList& Lines, const QString& PrinterName) override;
+    void OpenCashDrawer() override;
     void NoSale();
-    void PoleDisplay(const QString& Line1, const QString& Line2);
+    void PoleDisplay(const QString& Line1, const QString& Line2) override;
     void ExitPoleDisplay();
     QByteArray ControlCodes(const QString& List);
-    void LoginStation();
+    void LoginStation() override;
     void LogoutStation();
 
     // Enter moves to the next field (Active, [moEnter]).
     class TDosMove* DosMove1 = nullptr;
-    // The one place the devices' settings live while they are driven; filled
-    // from the fields above after ReadSettings.
-    std::unique_ptr<class SaleDevices> Devices;
-    // NUM_COPIES of the station ValidStation accepted.
-    int ReceiptCopies = 1;
-    // The accepted operator, kept from ValidOperator so that level checks never
-    // depend on whichever KRCSOPER row another lookup left current.
-    QString OperatorCode;
-    QString OperatorSlsp;
-    int OperatorLevel = 0;
-    // SECURITY of the accepted operator; 0 while none is accepted.
-    int CurrentOperatorLevel() const;
     // Drops the accepted operator: the box empty with password echo, focused.
     void ClearOperator();
 
@@ -275,16 +223,14 @@ private:
     void connectEntryHandlers();
     void runSaleCommand(const struct SaleKeyCommand& Command);
     void tenderFromItemBox(const QString& Code);
-    void applyDeviceSettings();
-    void syncDevicesBefore();
-    void syncDevicesAfter();
 
 public:
     // -- end of entry section
 
     // ----- function codes and small functions (sale_functions.cpp)
+    // Checks the code's password, the accepted operator's level and the code's
+    // precondition (Core().functions()), then runs it.
     void RunFunction(const QString& Command);
-    bool AskPassword(const QString& Prompt, const QString& Expected);
     bool MatchWildcard(const QString& S, const QString& Pattern);
     void ChangeOperator();
     void ClearDeletedSales();
@@ -294,90 +240,45 @@ public:
     void HardwareInfo();
     void DineInCarryOut(int Mode);
     void CatalogLookup();
-    // The SECURITY of the operator that ValidOperator accepted; 0 while none is,
-    // so that only functions of level 0 or less run before an operator is known.
-    int AcceptedOperatorLevel() const;
     // -- end of functions section
 
     // ----- starting a sale, adding items, totals (sale_start.cpp, sale_item.cpp,
-    //       sale_totals.cpp)
-    //
-    // The sale's states and the functions that move it between them:
-    //
-    //          StartSale              Tender (paid in full)       FinishSale
-    //   idle ------------> items -------------------> tendering ----------> closed
-    //    ^  (AddItem starts  | ^  AddItem, ShowTotals      |                    |
-    //    |   one when idle)  +-+                           |                    |
-    //    +------------------------ FinishSale -------------+--------------------+
-    //        (a saved order or a deleted sale also ends through FinishSale)
-    //
-    // SaleStarted is True from a posted header (StartSale) until FinishSale.
+    //       sale_totals.cpp); the states of a sale are drawn in sale_context.h.
     bool StartSale(const QString& Code);
     void AddItem(const QString& Code, const QString& Quantity, const QString& PriceText,
                  const QString& UsePrice, const QString& PrintLine, double ParentRef);
     void ShowTotals();
 
-    // Per-sale state.
-    std::array<double, 15> NutritionTotals{};
-    int LineCount = 0;
-    int UnitCount = 0;
-    int ExtraCopies = 0;
-    QString LastStudentCode;
-    QString CustomerCode;
-    int PriceLevel = 1;
-    // The alternating flag of the header recalculation; cleared by StartSale.
-    bool RecalcToggle = false;
-    // The serial numbers EnterSerials collected for the line being added.
-    QStringList EnteredSerials;
-
     // Entry points of work built later: each does nothing (or answers "none")
     // until that work fills it in (defined empty in sale_pending.cpp).
-    // The student of the sale; empty when none was chosen.
-    QString StudentLookup(const QString& Caption);
-    // The salesperson or student chosen on the choice panel; empty: none.
-    QString StudentChoicePanel();
-    // Collects Quantity serial numbers of Code into EnteredSerials; False: the
-    // item must not be sold.
-    bool EnterSerials(const QString& Code, double Quantity);
-    // The scale and tare rule on the line being added (Quantity as typed).
-    void WeighLine(double Quantity);
-    // A random-weight label: True when it sold the label's item itself.
-    bool RandomWeightLabel(const QString& Code);
-    // Queues the item's follow-on items into FollowOnItems.
-    void QueueFollowOnItems(const QString& Code);
-    // The item's follow-on page, recipe choice and category choice panels.
-    void CheckRecipes(const QString& Code, double LineRef);
-    // The line questions of the student food-service options for the line.
-    void AskLineQuestions(double Tran, double LineRef);
-    // Takes the last queued follow-on item off FollowOnItems and adds it.
-    void AddNextFollowOnItem();
+    QString StudentLookup(const QString& Caption) override;
+    QString StudentChoicePanel() override;
+    bool EnterSerials(const QString& Code, double Quantity, QStringList& Serials) override;
+    void CheckRecipes(const QString& Code, double LineRef) override;
+    void AskLineQuestions(double Tran, double LineRef) override;
+    // Takes the last queued follow-on item off the queue and adds it; ParentRef
+    // is the calling AddItem's own.
+    void AddNextFollowOnItem(double ParentRef);
     // -- end of sale section
 
     // ----- prices and tax (sale_price.cpp, sale_tax.cpp)
-    // The sale's customer as prices and tax read it (PriceLevel and
-    // CustomerCode are the sale section's).
-    QString saleCustomerCode() const { return CustomerCode; }
     // Puts KRARMAIN on the sale's customer; false for a sale without one or a
     // customer no longer on file, so no other customer's row is ever read.
     bool LocateSaleCustomer();
     double LookupItemPrice();
     void CalcLineTax();
     void CalcSaleTax();
-    // The package level picked on a touch panel, 1 to 10. The choice panels are
-    // built later; until then this returns 1, as a panel closed without a pick.
-    int PackageChoicePanel();
+    int PackageChoicePanel(const std::array<double, 10>& PackageSizes) override;
     // -- end of price section
 
     // ----- tenders and customer totals (sale_tender.cpp, sale_recalc.cpp)
     // Applies one payment to the running sale; closes it when it is paid.
     void Tender(const QString& Code, const QString& AmountText);
-    // Posts the header tbkrcshead stands on into the station's shift totals and
-    // its customer's period totals.
+    // Posts the running sale's header into the station's shift totals and its
+    // customer's period totals.
     void PostZTotals();
     // Rebuilds the running header's totals from its lines (Alt+F6).
     void RecalcTotals();
-    // The food-stamp category mode of the recalculation; StartSale clears it.
-    bool FSMode = false;
     // -- end of tender section
 
     // ----- finishing a sale, receipt, kitchen tickets (sale_finish.cpp,
@@ -386,10 +287,10 @@ public:
     void PrintReceipt(bool Force);
     void AddNotesFile(const QString& FileName);
     void KitchenTickets();
-    // The invoice questions of a closed student sale (the header's current row):
-    // the invoice-questions form is shown when the sale has questions, otherwise
-    // HD_DINE_IN is set to "Y". Built with that form; does nothing until then.
-    void InvoiceQuestions();
+    // The invoice questions of a closed student sale: the invoice-questions form
+    // is shown when the sale has questions, otherwise HD_DINE_IN is set to "Y".
+    // Built with that form; does nothing until then.
+    void InvoiceQuestions(double Tran) override;
     // -- end of finish section
 
     // ----- page runtime and comment lines (sale_pages.cpp, sale_comments.cpp)
@@ -413,8 +314,6 @@ public:
     // The password and level checks of a page button; false when refused (the
     // operator has been told).
     bool PageButtonAllowed(const QString& Password, int Level);
-    // SECURITY of the accepted operator; 0 while none is accepted.
-    int PageOperatorLevel() const;
     // Design mode is for operators whose SECURITY reaches every function's SEC.
     bool MayDesignPages() const;
     // Ctrl+F12 on the sale screen: design mode of the pages in Panel6.
@@ -453,9 +352,10 @@ public:
     void StudentQuestionsReport();
     void AssignTable();
     void ShowPage(const QString& PageName, bool ReportMissing);
+    // Adapters over the core's entry points of the same names
+    // (terminal/sale/sale_pending.cpp).
     void FindCrossReference(const QString& Code, QString& ItemCode);
-    void UpdateRewards();
-    void ShowPoints();
+    void ShowPoints() override;
     // -- end of later section
 
 protected:
@@ -464,8 +364,11 @@ protected:
 
 private:
     void buildComponents();
+    // Every function code's row of the one table, feature by feature
+    // (terminal/function_codes.h).
+    void registerFunctionCodes();
     // The page component classes are registered, and the default page shown, by
-    // the page runtime; until it exists these do nothing.
+    // the page runtime.
     void RegisterPageClasses();
     void ShowDefaultPage();
 };

@@ -13,14 +13,13 @@
 #include "platform/vcl/label.h"
 #include "platform/vcl/time_edit.h"
 #include "terminal/dosmove.h"
+#include "terminal/sale/sale_constants.h"
 #include "terminal/sale_services.h"
 #include "terminal/tillbrookdm.h"
 
 Tkrcslgin* krcslgin = nullptr;
 
 namespace {
-
-constexpr int kTenderSlots = 15;
 
 enum class ShiftOutcome { Done, InvalidStation, AlreadyIn, AlreadyOut, NotIn };
 
@@ -59,7 +58,7 @@ ShiftOutcome writeShift(int mode, const QString& station, const QString& cashTex
     zfil.FieldByName(QStringLiteral("DIN")).setAsDate(Date());
     zfil.FieldByName(QStringLiteral("TIN")).setAsTime(Time());
     zfil.FieldByName(QStringLiteral("IN_AMOUNT")).setAsFloat(cash);
-    for (int i = 1; i <= kTenderSlots; ++i) {
+    for (int i = 1; i <= tavro::terminal::tenderSlotCount; ++i) {
         const QString n = QString::number(i);
         zfil.FieldByName(QStringLiteral("TEND_TYPE") + n)
             .setAsString(stat.FieldByName(QStringLiteral("TN_CODE") + n).AsString());

@@ -63,16 +63,24 @@ protected:
     {
         tavro::rtl::setClockForTesting(QDateTime(QDate(2024, 3, 15), QTime(14, 5)));
         previousSleeper = tavro::os::setSleeper(&sleeper);
-        fixture.addRow("KRMNINFO",
-                       {{"NAME", "Corner Store"}, {"ADDR1", "1 Main Street"}, {"ADDR2", "   "},
-                        {"CITY", "Springfield"}, {"STATE", "IL"}, {"ZIP", "62701"},
-                        {"PHONE1", "555-0100"}, {"NEXT_CSTRAN", 1000.0}});
+        fixture.addRow("KRMNINFO", {{"NAME", "Corner Store"},
+                                    {"ADDR1", "1 Main Street"},
+                                    {"ADDR2", "   "},
+                                    {"CITY", "Springfield"},
+                                    {"STATE", "IL"},
+                                    {"ZIP", "62701"},
+                                    {"PHONE1", "555-0100"},
+                                    {"NEXT_CSTRAN", 1000.0}});
         fixture.addRow("KRCSOPER", {{"CODE", "OP1"}, {"PASS", "11"}, {"SLSP", "SP1"}});
         fixture.addRow("KRCSSTAT", {{"CODE", "S1"}, {"TAX_AUTH", "ST"}, {"STORE", ""}});
         fixture.addRow("KRCSZFIL", {{"STN", "S1"}});
-        fixture.addRow("KRINMAIN", {{"CODE", "COLA"}, {"DESC", "Cola 12oz"},
-                                    {"PRICE_LVLS1", 1.25}, {"AVG_COST", 0.50},
-                                    {"TXBL", "N"}, {"ONHAND", 10.0}, {"TYPE", "I"},
+        fixture.addRow("KRINMAIN", {{"CODE", "COLA"},
+                                    {"DESC", "Cola 12oz"},
+                                    {"PRICE_LVLS1", 1.25},
+                                    {"AVG_COST", 0.50},
+                                    {"TXBL", "N"},
+                                    {"ONHAND", 10.0},
+                                    {"TYPE", "I"},
                                     {"PRICE_HOW", "F"}});
         fixture.addRow("KRINSTOR", {{"CODE", "COLA"}, {"NUM", "     "}, {"ONHAND", 10.0}});
     }
@@ -87,7 +95,8 @@ protected:
         fixture.writeIni(ini);
         fixture.startTerminal();
         fixture.host().answerAlways("TwMessageOk", mrOk);
-        Form1->eOper->setText("OP1");
+        // The operator signs on with the entry code, as at the register.
+        ASSERT_TRUE(Form1->ValidOperator("11"));
         Form1->eStat->setText("S1");
     }
     // The TwMessageOk texts shown since the last call, caption first.

@@ -158,7 +158,7 @@ TEST_F(AddItemTest, AReturnMovesEverythingBack)
     EXPECT_DOUBLE_EQ(store("COLA")["SOLD"].toDouble(), 2);
     EXPECT_EQ(receipt().mid(8), (QStringList{"COLA                     ($2.50)", "Cola 12oz",
                                              "      -2.00 @       $1.25"}));
-    EXPECT_EQ(Form1->UnitCount, -2);
+    EXPECT_EQ(Form1->Context().Sale.UnitCount, -2);
 
     // Selling the same again brings every figure back to where it started.
     sell("2", "250");
@@ -196,7 +196,7 @@ TEST_P(AddItemRefusal, ShowsItsMessageAndLeavesNoLine)
     EXPECT_EQ(messages(), QStringList{caption + QString::fromLatin1(c.message)});
     EXPECT_EQ(rowCount("KRCSBODY"), 0);
     EXPECT_EQ(header(1000)["HD_REF"], 0.0); // the sale that was started stays open
-    EXPECT_TRUE(Form1->SaleStarted);
+    EXPECT_TRUE(Form1->Context().SaleStarted());
     EXPECT_DOUBLE_EQ(item("COLA")["ONHAND"].toDouble(), 10);
     EXPECT_DOUBLE_EQ(store("COLA")["ONHAND"].toDouble(), 10);
     EXPECT_EQ(receipt().size(), 8); // the receipt header only
@@ -238,7 +238,7 @@ TEST_F(AddItemTest, AnUnprintedLineIsMarkedAndNotCounted)
     Form1->AddItem("COLA", "2", "", "Y", "N", 0);
     EXPECT_EQ(line(1000, 5)["BD_TCODE"], "NO");
     EXPECT_EQ(receipt().size(), 8);
-    EXPECT_EQ(Form1->LineCount, 0);
+    EXPECT_EQ(Form1->Context().Sale.LineCount, 0);
 }
 
 TEST_F(AddItemTest, AFollowOnLineNamesItsParent)

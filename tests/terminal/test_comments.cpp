@@ -41,13 +41,13 @@ TEST_F(CommentTest, ThreeLinesGiveThreeCommentLinesFiveApart)
 {
     startAccepted();
     Form1->AddComment(QStringLiteral("First\nSecond\nThird"));
-    EXPECT_EQ(commentLines(), (QList<QPair<double, QString>>{
-                                  {5, "First"}, {10, "Second"}, {15, "Third"}}));
+    EXPECT_EQ(commentLines(),
+              (QList<QPair<double, QString>>{{5, "First"}, {10, "Second"}, {15, "Third"}}));
     const QStringList lines = receipt();
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"First", "Second", "Third"}));
     // The comment started a cash sale.
-    EXPECT_TRUE(Form1->SaleStarted);
+    EXPECT_TRUE(Form1->Context().SaleStarted());
     EXPECT_EQ(dm->tbkrcshead->FieldByName(QStringLiteral("HD_CODE")).AsString().trimmed(),
               QStringLiteral("CASH"));
     EXPECT_DOUBLE_EQ(dm->tbkrcshead->FieldByName(QStringLiteral("HD_REF")).AsFloat(), 15);
@@ -70,7 +70,7 @@ TEST_F(CommentTest, AnEmptyOrCancelledPromptAddsNothing)
     fixture.host().expectForm(QStringLiteral("TwComments"), mrCancel);
     Form1->AddComment(QString());
     fixture.host().verify();
-    EXPECT_FALSE(Form1->SaleStarted);
+    EXPECT_FALSE(Form1->Context().SaleStarted());
     EXPECT_TRUE(commentLines().isEmpty());
 }
 
@@ -88,12 +88,15 @@ TEST_F(CommentTest, WithoutOperatorOrStationNothingIsAdded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        Form1->OperatorValid = c.operatorValid;
+        if (c.operatorValid)
+            tavro::test::acceptOperator("OP1");
+        else
+            Form1->Context().clearOperator();
         Form1->eStat->setText(c.station);
         fixture.host().clearRecord();
         Form1->AddComment(QStringLiteral("Note"));
         EXPECT_EQ(fixture.host().transcript(), QStringList{"TavroPOS Message: " + c.message});
-        EXPECT_FALSE(Form1->SaleStarted);
+        EXPECT_FALSE(Form1->Context().SaleStarted());
     }
     EXPECT_TRUE(commentLines().isEmpty());
 }
@@ -114,7 +117,8 @@ TEST_F(CommentTest, AFlaggedCategoryShowsItsMessageForEveryItem)
     start(cases[0].ini);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category.toStdString());
-        Form1->CatMessages = c.ini.contains(QLatin1String("=1"));
+        tavro::test::changeSettings(
+            [&c](auto& s) { s.CatMessages = c.ini.contains(QLatin1String("=1")); });
         fixture.host().clearRecord();
         EXPECT_TRUE(Form1->CategoryMessage(c.category));
         EXPECT_EQ(fixture.host().transcript(),

@@ -95,10 +95,10 @@ TEST_F(DataModuleTest, DefaultsOpenTheCoreTablesOnly)
     }());
     EXPECT_TRUE(fixture.host().shown().isEmpty())
         << fixture.host().transcript().join('\n').toStdString();
-    EXPECT_DOUBLE_EQ(Form1->MaxQuantity, 250);
+    EXPECT_DOUBLE_EQ(Form1->Core().MaxQuantity, 250);
     EXPECT_FALSE(dm->tbKRINCENT->Active());
-    EXPECT_FALSE(Form1->UseTables);
-    EXPECT_FALSE(Form1->CustomerRewards);
+    EXPECT_FALSE(Form1->Core().UseTables);
+    EXPECT_FALSE(Form1->Core().CustomerRewards);
 
     dm->DataModuleDestroy();
     EXPECT_TRUE(openTables().isEmpty());
@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Options, OptionTest, ::testing::ValuesIn(optionCases),
 TEST_F(DataModuleTest, WritesTheSwitchesIntoTheSaleScreen)
 {
     start("[Options]\nTables=1\nCustomerRewards=1\n");
-    EXPECT_TRUE(Form1->UseTables);
-    EXPECT_TRUE(Form1->CustomerRewards);
+    EXPECT_TRUE(Form1->Core().UseTables);
+    EXPECT_TRUE(Form1->Core().CustomerRewards);
 }
 
 TEST(DataModuleNotes, ItemNotesOpenOnlyForAnUpperCaseY)
@@ -292,8 +292,8 @@ TEST(DataModuleFailure, MissingStudentsEndTheSequenceWithTheExceptionReport)
          {dm->tbKRSTTANS, dm->tbKRKDHEAD, dm->tbKRRETABL, dm->tbKRCRITEM, dm->tbKRINCROS})
         EXPECT_FALSE(later->Active()) << later->objectName().toStdString();
     EXPECT_TRUE(dm->tbKRTCHIST->Active());
-    EXPECT_FALSE(Form1->UseTables);
-    EXPECT_FALSE(Form1->CustomerRewards);
+    EXPECT_FALSE(Form1->Core().UseTables);
+    EXPECT_FALSE(Form1->Core().CustomerRewards);
 }
 
 TEST(DataModuleFailure, MissingItemDefaultsStopAfterTheOpenReport)

@@ -1,7 +1,7 @@
 // Tests of finishing a sale: the closing receipt lines as plain computations,
 // and FinishSale, PrintReceipt and AddNotesFile through the real sale screen on
 // a fresh store with the scripted modal host and the recording spooler.
-#include "terminal/receipt_finish.h"
+#include "terminal/sale/receipt_finish.h"
 
 #include "platform/db/tbtable.h"
 #include "platform/rtl/textfile.h"
@@ -124,13 +124,9 @@ public:
         fx.addRow("KRCSHEAD", head);
         fx.startTerminal();
         QDir::setCurrent(fx.store().tempPath(QString()));
-        ASSERT_TRUE(dm->tbkrcsstat->FindKey({"S1"}));
-        ASSERT_TRUE(dm->tbkrcshead->FindKey({1234.0}));
-        Form1->SaleStarted = true;
-        Form1->CustomerCode = "CASH";
-        Form1->PriceLevel = 3;
-        Form1->LineCount = 2;
-        Form1->UnitCount = 2;
+        tavro::test::runSale(1234, "S1", "CASH", 3);
+        Form1->Context().Sale.LineCount = 2;
+        Form1->Context().Sale.UnitCount = 2;
         Form1->gbSale->Show();
         Form1->eStat->setEnabled(false);
         Form1->RichEdit1->Lines()->Add("COLA     1.25");
@@ -162,13 +158,13 @@ QStringList closedReceipt(const QStringList& notes = {})
 
 void expectReadyForNextSale()
 {
-    EXPECT_FALSE(Form1->SaleStarted);
+    EXPECT_FALSE(Form1->Context().SaleStarted());
     EXPECT_TRUE(Form1->SaleDone);
     EXPECT_EQ(Form1->RichEdit1->Lines()->Count(), 0);
-    EXPECT_TRUE(Form1->CustomerCode.isEmpty());
-    EXPECT_EQ(Form1->PriceLevel, 1);
-    EXPECT_EQ(Form1->LineCount, 0);
-    EXPECT_EQ(Form1->UnitCount, 0);
+    EXPECT_TRUE(Form1->Context().CustomerCode().isEmpty());
+    EXPECT_EQ(Form1->Context().PriceLevel(), 1);
+    EXPECT_EQ(Form1->Context().Sale.LineCount, 0);
+    EXPECT_EQ(Form1->Context().Sale.UnitCount, 0);
     EXPECT_TRUE(Form1->llines->Caption().isEmpty());
     EXPECT_FALSE(Form1->gbSale->Visible());
     EXPECT_FALSE(Form1->gbCust->Visible());
@@ -197,8 +193,8 @@ TEST_F(FinishSaleTest, TenderSlotWithHashTwoPrintsTwoIdenticalReceipts)
 {
     screen.start({});
     // As the tender leaves them for a slot whose TN_CAT is "#2" at a one-copy station.
-    Form1->ReceiptCopies = 1;
-    Form1->ExtraCopies = 2 - 1;
+    Form1->Context().acceptStation("S1", 1);
+    Form1->Context().Sale.ExtraCopies = 2 - 1;
     Form1->FinishSale(true, true);
     ASSERT_EQ(screen.receiptJobs().size(), 2);
     EXPECT_EQ(screen.receiptJobs()[0], screen.receiptJobs()[1]);
@@ -312,7 +308,7 @@ TEST_F(FinishSaleTest, AMissingReceiptPrinterLeavesTheSaleClosedAndTheScreenRead
 TEST_F(FinishSaleTest, ASpoolerFailureOnTheSecondCopyIsToldOnce)
 {
     screen.start({});
-    Form1->ReceiptCopies = 3;
+    Form1->Context().acceptStation("S1", 3);
     fx.spooler().failJobsWith("queue stopped", 1);
     Form1->FinishSale(true, true);
     EXPECT_EQ(screen.receiptJobs().size(), 1);
@@ -408,12 +404,13 @@ TEST_F(FinishSaleTest, AddNotesFileAppendsTheFileOnlyWhileASaleRuns)
 {
     screen.start({});
     tavro::rtl::saveLines({"Open Sundays", "", "See you"}, "S1_Message.txt");
-    Form1->AddNotesFile("S1_Message.txt");
+    fx.addRow("KRMNMENU", {{"FUNC", "AN"}, {"SEC", 0}});
+    Form1->RunFunction("ANS1_Message.txt");
     EXPECT_EQ(Form1->RichEdit1->Lines()->toStringList(),
               QStringList({"COLA     1.25", "Open Sundays", "", "See you"}));
 
-    Form1->SaleStarted = false;
-    Form1->AddNotesFile("S1_Message.txt");
+    tavro::test::endSale();
+    Form1->RunFunction("ANS1_Message.txt");
     EXPECT_EQ(fx.host().transcript(),
               QStringList({"TavroPOS Message: There is no sale started notes can not be added "
                            "at this time."}));

@@ -1,7 +1,7 @@
 // Tests of item prices: the plain computations of levels, sale dates, packages
 // and quantity breaks, and TForm1::LookupItemPrice over a fresh store, one row
 // of cases per way of pricing.
-#include "terminal/item_price.h"
+#include "terminal/sale/item_price.h"
 
 #include "platform/db/tbtable.h"
 #include "platform/rtl/clock.h"
@@ -261,14 +261,11 @@ protected:
         fixture.addRow("KRCSHEAD", {{"HD_TRAN", 1}});
         fixture.startTerminal();
         ASSERT_TRUE(dm->tbkrinmain->FindKey({"ITEM"}));
-        ASSERT_TRUE(dm->tbkrcsstat->FindKey({"01"}));
-        ASSERT_TRUE(dm->tbkrcshead->FindKey({1}));
+        tavro::test::runSale(1, "01", QString::fromLatin1(c.customer), 5);
         // The customer table stands on someone else, and the multiplier table
         // on another row, so a price that reads them unlocated is caught.
         ASSERT_TRUE(dm->tbKRARMAIN->FindKey({"OTHER"}));
         ASSERT_TRUE(dm->tbKRINMULT->FindKey({8}));
-        Form1->CustomerCode = QString::fromLatin1(c.customer);
-        Form1->PriceLevel = 5;
         dm->tbkrcsbody->Append();
         dm->tbkrcsbody->FieldByName("BD_QUAN").setAsFloat(c.quantity);
     }
@@ -299,7 +296,7 @@ TEST_P(LookupItemPrice, PricesTheLine)
     fixture.host().verify();
 
     EXPECT_DOUBLE_EQ(price, c.price);
-    EXPECT_EQ(Form1->PriceLevel, c.level);
+    EXPECT_EQ(Form1->Context().PriceLevel(), c.level);
     const TtbTable& line = *dm->tbkrcsbody;
     EXPECT_DOUBLE_EQ(line.FieldByName("BD_QUAN").AsFloat(),
                      c.lineQuantity != 0 ? c.lineQuantity : c.quantity);

@@ -34,7 +34,7 @@ TEST_F(KeyTenderTest, TheTenderKeysPayTheAmountTypedInTheItemBox)
     ASSERT_TRUE(Form1->ValidOperator("11"));
     ASSERT_TRUE(Form1->ValidStation("S1"));
     Form1->AddItem("COLA", "4", "1000", "Y", "Y", 0); // 10.00 for the line
-    ASSERT_TRUE(Form1->SaleStarted);
+    ASSERT_TRUE(Form1->Context().SaleStarted());
     const double tran = dm->tbkrcshead->FieldByName("HD_TRAN").AsFloat();
     messages();
 
@@ -45,11 +45,11 @@ TEST_F(KeyTenderTest, TheTenderKeysPayTheAmountTypedInTheItemBox)
     Form1->eMain->SetFocus();
     pressKey(Form1->eMain, VK_F10, TShiftState());
     EXPECT_DOUBLE_EQ(header(tran).value("HD_TEND").toDouble(), 4.0);
-    EXPECT_TRUE(Form1->SaleStarted);
+    EXPECT_TRUE(Form1->Context().SaleStarted());
 
     Form1->eMain->setText("6.00");
     pressKey(Form1->eMain, VK_F9, TShiftState());
     EXPECT_DOUBLE_EQ(header(tran).value("HD_TEND").toDouble(), 10.0);
-    EXPECT_FALSE(Form1->SaleStarted);
+    EXPECT_FALSE(Form1->Context().SaleStarted());
     EXPECT_EQ(header(tran).value("HD_TYPE").toString(), QStringLiteral("I"));
 }

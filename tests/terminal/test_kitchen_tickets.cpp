@@ -1,8 +1,8 @@
 // Tests of the kitchen tickets: the category pattern match and the ticket text
 // as plain computations, and KitchenTickets as FinishSale runs it on the real
 // sale screen with a fresh store and the recording spooler.
-#include "terminal/function_codes.h"
-#include "terminal/kitchen_tickets.h"
+#include "terminal/sale/wildcard.h"
+#include "terminal/sale/kitchen_tickets.h"
 
 #include "platform/db/tbtable.h"
 #include "platform/vcl/rich_edit.h"
@@ -99,9 +99,7 @@ protected:
                                {"HD_SLSP", "NONE"},
                                {"HD_STIME", QTime(12, 30)}});
         fx.startTerminal();
-        ASSERT_TRUE(dm->tbkrcsstat->FindKey({"S1"}));
-        ASSERT_TRUE(dm->tbkrcshead->FindKey({42.0}));
-        Form1->SaleStarted = true;
+        tavro::test::runSale(42, "S1");
         Form1->RichEdit1->Lines()->Add("receipt");
     }
 
@@ -207,14 +205,15 @@ TEST_F(KitchenTicketsTest, AFailingKitchenPrinterLeavesItsLinesUnsentAndTheSaleC
     EXPECT_EQ(fx.host().transcript(),
               QStringList({"TavroPOS Error: The kitchen ticket for Pasta could not be printed: "
                            "Printer not found"}));
-    EXPECT_FALSE(Form1->SaleStarted);
+    EXPECT_FALSE(Form1->Context().SaleStarted());
     EXPECT_TRUE(Form1->SaleDone);
     EXPECT_EQ(Form1->RichEdit1->Lines()->Count(), 0);
 
     // Finishing the sale again (a reprint, to a printer that works now) sends
     // only the line that did not reach the kitchen.
     fx.spooler().clear();
-    Form1->RemotePrinters[2] = "Pasta2";
+    tavro::test::changeSettings([](auto& s) { s.RemotePrinters[2] = "Pasta2"; });
+    tavro::test::runSale(42, "S1");
     Form1->FinishSale(false, false);
     EXPECT_EQ(destinations(), QStringList({"Pasta2"}));
     EXPECT_EQ(fx.spooler().jobs().value(0).data, ticket({"Penne"}));

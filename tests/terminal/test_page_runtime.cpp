@@ -23,7 +23,11 @@ struct Btn
 {
     Btn(const QString& n, TTavroPOSFunction k = tpNone, const QString& v = {}, int l = 0,
         const QString& p = {})
-        : name(n), kind(k), value(v), level(l), password(p)
+        : name(n)
+        , kind(k)
+        , value(v)
+        , level(l)
+        , password(p)
     {}
     QString name;
     TTavroPOSFunction kind;
@@ -111,9 +115,9 @@ protected:
             if (body.FieldByName(QStringLiteral("BD_TYPE")).AsString() == type)
                 out << (type == QLatin1String("T")
                             ? body.FieldByName(QStringLiteral("BD_EXT")).AsString()
-                            : body.FieldByName(QStringLiteral("BD_ITEM")).AsString().trimmed()
-                                  + " " + body.FieldByName(QStringLiteral("BD_QUAN")).AsString()
-                                  + " " + body.FieldByName(QStringLiteral("BD_EXT")).AsString());
+                            : body.FieldByName(QStringLiteral("BD_ITEM")).AsString().trimmed() + " "
+                                  + body.FieldByName(QStringLiteral("BD_QUAN")).AsString() + " "
+                                  + body.FieldByName(QStringLiteral("BD_EXT")).AsString());
         }
         return out;
     }
@@ -125,7 +129,8 @@ protected:
 TEST_F(PageRuntimeTest, PagesOnTheSaleScreenAreRenamedAndReadOnce)
 {
     startMode(QStringLiteral("N"));
-    writeTestPage(QStringLiteral("one.tpp"), {{QStringLiteral("Button1")}, {QStringLiteral("Button2")}});
+    writeTestPage(QStringLiteral("one.tpp"),
+                  {{QStringLiteral("Button1")}, {QStringLiteral("Button2")}});
     writeTestPage(QStringLiteral("two.tpp"), {{QStringLiteral("Button1")}});
 
     Form1->LoadPanel(QStringLiteral("one.tpp"));
@@ -176,7 +181,7 @@ TEST_F(PageRuntimeTest, ABadPageIsRefusedWithItsNameAndTheTerminalGoesOn)
     bad.close();
     startMode(QStringLiteral("N"));
     // Start-up went on: the settings were read after the page step.
-    EXPECT_EQ(Form1->ScreenMode, QStringLiteral("N"));
+    EXPECT_EQ(Form1->Settings().ScreenMode, QStringLiteral("N"));
     EXPECT_EQ(Form1->LoadedPanels->Count(), 0);
 
     writeTestPage(QStringLiteral("good.tpp"), {{QStringLiteral("b")}});
@@ -186,7 +191,8 @@ TEST_F(PageRuntimeTest, ABadPageIsRefusedWithItsNameAndTheTerminalGoesOn)
     button(QStringLiteral("vpanel1_comp_0"))->Click();
     const QStringList texts = fixture.host().messageTexts();
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_TRUE(texts.first().contains(QStringLiteral("missing.tpp"))) << texts.first().toStdString();
+    EXPECT_TRUE(texts.first().contains(QStringLiteral("missing.tpp")))
+        << texts.first().toStdString();
     // Nothing half-built: the page shown before stays, and the next page still reads.
     EXPECT_EQ(Form1->LoadedPanels->Count(), 1);
     EXPECT_TRUE(holder(1)->Visible());
@@ -208,8 +214,10 @@ TEST_F(PageRuntimeTest, ButtonLevelsAreCheckedAgainstTheAcceptedOperator)
     } cases[] = {{true, 2, false}, {true, 3, true}, {true, 9, true}, {false, 9, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        Form1->OperatorValid = c.valid;
-        Form1->OperatorLevel = c.level;
+        if (c.valid)
+            tavro::test::acceptOperator("OP1", c.level);
+        else
+            Form1->Context().clearOperator();
         Form1->eQuan->setText(QStringLiteral("1"));
         fixture.host().clearRecord();
         button(QStringLiteral("vpanel1_comp_0"))->Click();
@@ -217,7 +225,7 @@ TEST_F(PageRuntimeTest, ButtonLevelsAreCheckedAgainstTheAcceptedOperator)
         EXPECT_EQ(fixture.host().transcript(),
                   c.acts ? QStringList()
                          : QStringList{QStringLiteral(
-                               "Security: Your security level is too low for this option.")});
+                             "Security: Your security level is too low for this option.")});
     }
 }
 
@@ -291,7 +299,7 @@ TEST_F(PageRuntimeTest, ATenderButtonWithoutAnAmountAsksForIt)
     button(QStringLiteral("vpanel1_comp_1"))->Click();
     fixture.host().verify();
     EXPECT_EQ(saleLines("T"), QStringList{QStringLiteral("0.5")});
-    EXPECT_TRUE(Form1->SaleStarted);
+    EXPECT_TRUE(Form1->Context().SaleStarted());
 }
 
 TEST_F(PageRuntimeTest, AChoiceLimitClosesTheWindowOnTheLastPickUnlessHeld)
@@ -388,9 +396,8 @@ TEST_F(PageRuntimeTest, BackInTheFirstWindowReturnsToTheSaleScreen)
     writeTestPage(QStringLiteral("a.tpp"), {{QStringLiteral("back"), tpPage, "back"}});
     writeTestPage(QStringLiteral("home.tpp"), {{QStringLiteral("open"), tpPage, "a.tpp"}});
     Form1->LoadPanel(QStringLiteral("home.tpp"));
-    fixture.host().expectForm(QStringLiteral("TwTavroPanel"), [](TForm& f) {
-        buttonIn(f, QStringLiteral("back"))->Click();
-    });
+    fixture.host().expectForm(QStringLiteral("TwTavroPanel"),
+                              [](TForm& f) { buttonIn(f, QStringLiteral("back"))->Click(); });
     button(QStringLiteral("vpanel1_comp_0"))->Click();
     fixture.host().verify();
     EXPECT_TRUE(fixture.host().messageTexts().isEmpty());
@@ -413,7 +420,8 @@ TEST_F(PageRuntimeTest, DesignModeIsOnlyForTheHighestFunctionLevel)
     fixture.addRow("KRMNMENU", {{"FUNC", "ZT"}, {"SEC", 9}});
     fixture.addRow("KRMNMENU", {{"FUNC", "NS"}, {"SEC", 5}});
     startMode(QStringLiteral("N"));
-    EXPECT_TRUE(Form1->DreamDesigner1->HiddenProperties().contains(QStringLiteral("TavroPOSPassword")));
+    EXPECT_TRUE(
+        Form1->DreamDesigner1->HiddenProperties().contains(QStringLiteral("TavroPOSPassword")));
     struct Case
     {
         bool valid;
@@ -422,8 +430,10 @@ TEST_F(PageRuntimeTest, DesignModeIsOnlyForTheHighestFunctionLevel)
     } cases[] = {{true, 5, false}, {false, 9, false}, {true, 9, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        Form1->OperatorValid = c.valid;
-        Form1->OperatorLevel = c.level;
+        if (c.valid)
+            tavro::test::acceptOperator("OP1", c.level);
+        else
+            Form1->Context().clearOperator();
         fixture.host().clearRecord();
         Form1->ToggleDesignMode();
         EXPECT_EQ(Form1->DreamDesigner1->Active(), c.designs);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 class Totals : public ::testing::Test
 {
 protected:
@@ -21,8 +20,8 @@ protected:
         f.addRow("KRCSZFIL", {{"STN", "S1"}, {"TEND_AMOUNT1", 100}});
         f.addRow("KRARMAIN", {{"CODE", "ALPHA"}});
         f.addRow("KRARMAIN", {{"CODE", "BETA"}});
-        QVariantMap row{{"HD_TRAN", 7}, {"HD_STAT", "S1"}, {"HD_TYPE", "O"},
-                        {"HD_DATE", QDate(2024, 3, 14)}};
+        QVariantMap row{
+            {"HD_TRAN", 7}, {"HD_STAT", "S1"}, {"HD_TYPE", "O"}, {"HD_DATE", QDate(2024, 3, 14)}};
         for (auto it = header.begin(); it != header.end(); ++it)
             row[it.key()] = it.value();
         f.addRow("KRCSHEAD", row);
@@ -32,9 +31,7 @@ protected:
         }
         f.startTerminal();
         f.host().answerAlways(QStringLiteral("TwMessageOk"), mrOk);
-        ASSERT_TRUE(dm->tbkrcsstat->FindKey({"S1"}));
-        ASSERT_TRUE(dm->tbkrcszfil->FindKey({"S1"}));
-        ASSERT_TRUE(dm->tbkrcshead->FindKey({7}));
+        tavro::test::runSale(7, "S1");
         f.host().clearRecord();
     }
     double head(const char* field)
@@ -56,9 +53,16 @@ protected:
 
 TEST_F(Totals, PostZTotalsAddsTheSaleToTheShiftWithChangeOutOfSlotOne)
 {
-    start({{"HD_CODE", "CASH"}, {"HD_TAX", 1}, {"HD_TXBL", 10}, {"HD_NONTXBL", 4},
-           {"HD_DISC", 0}, {"HD_TOTAL", 15}, {"HD_CHANGE", 5}, {"HD_COST", 6},
-           {"HD_MARGIN", 8}, {"HD_GROSS", 14}});
+    start({{"HD_CODE", "CASH"},
+           {"HD_TAX", 1},
+           {"HD_TXBL", 10},
+           {"HD_NONTXBL", 4},
+           {"HD_DISC", 0},
+           {"HD_TOTAL", 15},
+           {"HD_CHANGE", 5},
+           {"HD_COST", 6},
+           {"HD_MARGIN", 8},
+           {"HD_GROSS", 14}});
     Form1->PostZTotals();
     EXPECT_DOUBLE_EQ(shift("TOTAL"), 15);
     EXPECT_DOUBLE_EQ(shift("TEND_AMOUNT1"), 95);
@@ -89,7 +93,7 @@ TEST_F(Totals, PostZTotalsCountsVoidsAndReturns)
 TEST_F(Totals, PostZTotalsAddsTheMonthAndYearOfTheSalesOwnCustomer)
 {
     start({{"HD_CODE", "ALPHA"}, {"HD_TXBL", 10}, {"HD_NONTXBL", 4}, {"HD_COST", 6}});
-    Form1->CustomerCode = "ALPHA";
+    tavro::test::runSale(7, "S1", "ALPHA");
     ASSERT_TRUE(dm->tbKRARMAIN->FindKey({"BETA"}));
     Form1->PostZTotals();
     for (const char* field : {"SALES3", "SALES13"})
@@ -106,7 +110,7 @@ TEST_F(Totals, PostZTotalsAddsTheMonthAndYearOfTheSalesOwnCustomer)
 TEST_F(Totals, PostZTotalsWithAnUnknownCustomerPostsNothing)
 {
     start({{"HD_CODE", "GONE"}, {"HD_TXBL", 10}, {"HD_TOTAL", 10}});
-    Form1->CustomerCode = "GONE";
+    tavro::test::runSale(7, "S1", "GONE");
     EXPECT_ANY_THROW(Form1->PostZTotals());
     EXPECT_DOUBLE_EQ(shift("TOTAL"), 0);
     EXPECT_DOUBLE_EQ(shift("NUM_SALES"), 0);
@@ -121,20 +125,25 @@ struct RecalcCase
 };
 
 class Recalc : public Totals, public ::testing::WithParamInterface<RecalcCase>
-{};
+{
+};
 
 TEST_P(Recalc, RebuildsTotalsAndBalanceFromTheLines)
 {
     const RecalcCase& c = GetParam();
     start({{"HD_CODE", "CASH"}, {"HD_TOTAL", 99}, {"HD_BAL", 99}, {"HD_TEND", 99}},
-          {{{"BD_TYPE", "I"}, {"BD_EXT", 7}, {"BD_COST", 3}, {"BD_TXBL", "Y"},
-            {"BD_ORG_PRICE", 8}, {"BD_PRICE", 7}, {"BD_QUAN", 1}},
+          {{{"BD_TYPE", "I"},
+            {"BD_EXT", 7},
+            {"BD_COST", 3},
+            {"BD_TXBL", "Y"},
+            {"BD_ORG_PRICE", 8},
+            {"BD_PRICE", 7},
+            {"BD_QUAN", 1}},
            {{"BD_TYPE", "M"}, {"BD_EXT", 5}, {"BD_COST", 1}, {"BD_TXBL", "N"}},
            {{"BD_TYPE", "C"}, {"BD_EXT", 50}},
            {{"BD_TYPE", "T"}, {"BD_EXT", c.tendered}}});
-    Form1->SaleStarted = true;
     Form1->RecalcTotals();
-    EXPECT_TRUE(Form1->FSMode);
+    EXPECT_TRUE(Form1->Context().Sale.FSMode);
     EXPECT_DOUBLE_EQ(head("HD_SBTL"), 12);
     EXPECT_DOUBLE_EQ(head("HD_GROSS"), 12);
     EXPECT_DOUBLE_EQ(head("HD_COST"), 4);
@@ -148,7 +157,7 @@ TEST_P(Recalc, RebuildsTotalsAndBalanceFromTheLines)
     EXPECT_DOUBLE_EQ(head("HD_CHANGE"), c.change);
     // A second recalculation gives the same header and switches the mode back.
     Form1->RecalcTotals();
-    EXPECT_FALSE(Form1->FSMode);
+    EXPECT_FALSE(Form1->Context().Sale.FSMode);
     EXPECT_DOUBLE_EQ(head("HD_TEND"), c.tendered);
     EXPECT_DOUBLE_EQ(head("HD_BAL"), c.balance);
 }
@@ -163,12 +172,12 @@ INSTANTIATE_TEST_SUITE_P(Totals, Recalc,
 TEST_F(Totals, RecalcRefusesWithoutASaleAndLeavesTheHeader)
 {
     start({{"HD_CODE", "CASH"}, {"HD_TYPE", "I"}, {"HD_TOTAL", 10}, {"HD_TEND", 10}});
-    Form1->SaleStarted = false;
+    tavro::test::endSale();
     Form1->RecalcTotals();
     EXPECT_EQ(f.host().transcript(),
               QStringList({"TavroPOS Message: You can not recalculate the totals at this time.  "
                            "There is no sale started."}));
     EXPECT_DOUBLE_EQ(head("HD_TOTAL"), 10);
     EXPECT_DOUBLE_EQ(head("HD_TEND"), 10);
-    EXPECT_FALSE(Form1->FSMode);
+    EXPECT_FALSE(Form1->Context().Sale.FSMode);
 }

@@ -69,12 +69,12 @@ protected:
         QFile::remove(QStringLiteral("newresetn.txt"));
         QFile::remove(QStringLiteral("Resetlog.txt"));
         fixture().addRow("KRMNINFO", {{"NAME", "Store"}, {"DEF_MERGE", "N"}, {"DEF_LONG_AR", "N"}});
-        QVariantMap station{{"CODE", "ST1"},    {"DETL_HIST", "Y"}, {"Z_HIST", "Y"},
-                            {"CD_ACCT", 2300},  {"CD_DEPT", "DEP"}, {"TN_CODE1", "CS"},
-                            {"TN_DESC1", "Cash"}, {"TN_CASH1", "Y"}, {"TN_ACCT1", 1000},
-                            {"TN_DEPT1", "10"}, {"TN_CODE2", "CK"}, {"TN_DESC2", "Check"},
-                            {"TN_CASH2", "N"},  {"TN_ACCT2", 1010}, {"TN_CODE3", "AR"},
-                            {"TN_DESC3", "Account"}, {"TN_CASH3", "R"}, {"TN_ACCT3", 1200}};
+        QVariantMap station{{"CODE", "ST1"},         {"DETL_HIST", "Y"}, {"Z_HIST", "Y"},
+                            {"CD_ACCT", 2300},       {"CD_DEPT", "DEP"}, {"TN_CODE1", "CS"},
+                            {"TN_DESC1", "Cash"},    {"TN_CASH1", "Y"},  {"TN_ACCT1", 1000},
+                            {"TN_DEPT1", "10"},      {"TN_CODE2", "CK"}, {"TN_DESC2", "Check"},
+                            {"TN_CASH2", "N"},       {"TN_ACCT2", 1010}, {"TN_CODE3", "AR"},
+                            {"TN_DESC3", "Account"}, {"TN_CASH3", "R"},  {"TN_ACCT3", 1200}};
         fixture().addRow("KRCSSTAT", station);
         fixture().writeIni(QStringLiteral("[Options]\nNumberofEndLines=2\n"));
     }
@@ -91,8 +91,8 @@ protected:
     // that had been an open order with a deposit.
     void addDay()
     {
-        const QVariantMap shift{{"DOUT", kSaleDay}, {"TOUT", QTime(21, 30)}, {"RESET", "Y"},
-                                {"TEND_TYPE1", "CS"}, {"TEND_CASH1", "Y"}, {"TEND_TYPE2", "CK"},
+        const QVariantMap shift{{"DOUT", kSaleDay},   {"TOUT", QTime(21, 30)}, {"RESET", "Y"},
+                                {"TEND_TYPE1", "CS"}, {"TEND_CASH1", "Y"},     {"TEND_TYPE2", "CK"},
                                 {"TEND_TYPE3", "AR"}};
         addRow("KRCSZFIL", merged(shift, {{"STN", "ST1"}, {"RESET_NUM", 7}}));
         addRow("KRCSZFIL", merged(shift, {{"STN", "ST2"}, {"RESET_NUM", 8}}));
@@ -104,26 +104,40 @@ protected:
         addRow("KRINSTOR", {{"CODE", "C1"}, {"NUM", "1"}, {"ONHAND", 20}});
         addRow("KRINRECI", {{"CODE", "R1"}, {"TYPE", "X"}, {"ITEMS1", "C1"}, {"QUANTITY1", 0.5}});
         addRow("KRINSERL", {{"CODE", "SER1"}, {"NUMBER", "SN1"}, {"STORE", "1"}});
-        addRow("KRCSSERL", {{"SERL_CODE", "SER1"}, {"SERL_TRAN", 103}, {"SERL_NUM", "SN1"},
-                            {"SERL_LINE", 1}});
+        addRow("KRCSSERL",
+               {{"SERL_CODE", "SER1"}, {"SERL_TRAN", 103}, {"SERL_NUM", "SN1"}, {"SERL_LINE", 1}});
         addRow("KRARMAIN", {{"CODE", "CUST1"}, {"TERMS", 30}, {"CUR_AR", 150}});
 
         // ST1: cash sale with change and tax, check sale of a department,
         // account sale of a serial and a recipe item, a return and a void.
-        head(101, "ST1", "I", {{"HD_TXBL", 10}, {"HD_TAX", 0.6}, {"HD_TAX_AUTH", "ST"},
-                               {"HD_TAXES1", 0.6}, {"HD_TOTAL", 10.6}, {"HD_CHANGE", 9.4},
-                               {"HD_COST", 4}, {"HD_GROSS", 10}, {"HD_MARGIN", 6}});
-        item(101, "A100", 2, 5, 10, {{"BD_ORG_PRICE", 6}, {"BD_SLSP", "S1"}, {"BD_COMM", 1},
-                                     {"BD_COST", 4}});
+        head(101, "ST1", "I",
+             {{"HD_TXBL", 10},
+              {"HD_TAX", 0.6},
+              {"HD_TAX_AUTH", "ST"},
+              {"HD_TAXES1", 0.6},
+              {"HD_TOTAL", 10.6},
+              {"HD_CHANGE", 9.4},
+              {"HD_COST", 4},
+              {"HD_GROSS", 10},
+              {"HD_MARGIN", 6}});
+        item(101, "A100", 2, 5, 10,
+             {{"BD_ORG_PRICE", 6}, {"BD_SLSP", "S1"}, {"BD_COMM", 1}, {"BD_COST", 4}});
         tender(101, "CS", "Cash", 20, 1000);
         head(102, "ST1", "I", {{"HD_NONTXBL", 15}, {"HD_TOTAL", 15}});
-        addRow("KRCSBODY", {{"BD_TRAN", 102}, {"BD_TYPE", "M"}, {"BD_ITEM", "DEPT1"},
-                            {"BD_DESC", "Grocery"}, {"BD_QUAN", 2.5}, {"BD_PRICE", 6},
-                            {"BD_ORG_PRICE", 7}, {"BD_EXT", 15}, {"BD_CAT", "GROC"},
-                            {"BD_SACCT", 4100}, {"BD_SDEPT", "20"}});
+        addRow("KRCSBODY", {{"BD_TRAN", 102},
+                            {"BD_TYPE", "M"},
+                            {"BD_ITEM", "DEPT1"},
+                            {"BD_DESC", "Grocery"},
+                            {"BD_QUAN", 2.5},
+                            {"BD_PRICE", 6},
+                            {"BD_ORG_PRICE", 7},
+                            {"BD_EXT", 15},
+                            {"BD_CAT", "GROC"},
+                            {"BD_SACCT", 4100},
+                            {"BD_SDEPT", "20"}});
         tender(102, "CK", "Check", 15, 1010);
-        head(103, "ST1", "I", {{"HD_CODE", "CUST1"}, {"HD_INVNUM", 5003}, {"HD_NONTXBL", 109},
-                               {"HD_TOTAL", 109}});
+        head(103, "ST1", "I",
+             {{"HD_CODE", "CUST1"}, {"HD_INVNUM", 5003}, {"HD_NONTXBL", 109}, {"HD_TOTAL", 109}});
         item(103, "SER1", 1, 100, 100, {{"BD_ITEM_TYPE", "S"}, {"BD_REF", 1}});
         item(103, "R1", 3, 3, 9, {{"BD_REF", 2}, {"BD_STORE", "1"}});
         tender(103, "AR", "Account", 109, 1200);
@@ -149,29 +163,46 @@ protected:
         tender(204, "CS", "Cash", 30, 1000);
     }
 
-    void addRow(const QString& table, const QVariantMap& fields) { fixture().addRow(table, fields); }
+    void addRow(const QString& table, const QVariantMap& fields)
+    {
+        fixture().addRow(table, fields);
+    }
     void head(int tran, const QString& station, const QString& type, const QVariantMap& more)
     {
-        addRow("KRCSHEAD", merged({{"HD_TRAN", tran}, {"HD_STAT", station}, {"HD_TYPE", type},
-                                   {"HD_DATE", kSaleDay}, {"HD_SLSP", "S1"}, {"HD_OPER", "OP1"},
+        addRow("KRCSHEAD", merged({{"HD_TRAN", tran},
+                                   {"HD_STAT", station},
+                                   {"HD_TYPE", type},
+                                   {"HD_DATE", kSaleDay},
+                                   {"HD_SLSP", "S1"},
+                                   {"HD_OPER", "OP1"},
                                    {"HD_INVNUM", tran + 5000}},
                                   more));
     }
     void item(int tran, const QString& code, double quan, double price, double ext,
               const QVariantMap& more)
     {
-        addRow("KRCSBODY",
-               merged({{"BD_TRAN", tran}, {"BD_TYPE", "I"}, {"BD_ITEM", code},
-                       {"BD_DESC", code + " desc"}, {"BD_QUAN", quan}, {"BD_PRICE", price},
-                       {"BD_EXT", ext}, {"BD_CAT", "CAT1"}, {"BD_CLASS", "CL1"},
-                       {"BD_SACCT", 4000}, {"BD_STORE", "1"}},
-                      more));
+        addRow("KRCSBODY", merged({{"BD_TRAN", tran},
+                                   {"BD_TYPE", "I"},
+                                   {"BD_ITEM", code},
+                                   {"BD_DESC", code + " desc"},
+                                   {"BD_QUAN", quan},
+                                   {"BD_PRICE", price},
+                                   {"BD_EXT", ext},
+                                   {"BD_CAT", "CAT1"},
+                                   {"BD_CLASS", "CL1"},
+                                   {"BD_SACCT", 4000},
+                                   {"BD_STORE", "1"}},
+                                  more));
     }
     void tender(int tran, const QString& code, const QString& desc, double ext, int account,
                 const QVariantMap& more = {})
     {
-        addRow("KRCSBODY", merged({{"BD_TRAN", tran}, {"BD_TYPE", "T"}, {"BD_TCODE", code},
-                                   {"BD_TDESC", desc}, {"BD_EXT", ext}, {"BD_SACCT", account},
+        addRow("KRCSBODY", merged({{"BD_TRAN", tran},
+                                   {"BD_TYPE", "T"},
+                                   {"BD_TCODE", code},
+                                   {"BD_TDESC", desc},
+                                   {"BD_EXT", ext},
+                                   {"BD_SACCT", account},
                                    {"BD_SDEPT", "10"}},
                                   more));
     }
@@ -269,9 +300,8 @@ TEST_F(ResetTest, ADayOfTwoStationsIsPostedAndRemoved)
     EXPECT_EQ(rowsOf("KRCSSLSP", {"CODE", "COMM_SALES3", "COMM_COGS3", "COMM_PAID3"}),
               QStringList({"S1|10|4|1"}));
     EXPECT_EQ(rowsOf("KRINHIST", {"CODE", "IO", "QUAN", "SERLNUM", "INV_NUM"}),
-              QStringList({"A100|O|2||5101", "SER1|O|1|SN1|5003", "R1|O|3||5003",
-                           "C1|X|1.5||5003", "A100|R|-1||5104", "A100|V|1||5105",
-                           "A100|O|1||5204"}));
+              QStringList({"A100|O|2||5101", "SER1|O|1|SN1|5003", "R1|O|3||5003", "C1|X|1.5||5003",
+                           "A100|R|-1||5104", "A100|V|1||5105", "A100|O|1||5204"}));
     EXPECT_TRUE(rowsOf("KRINSERL", {"NUMBER"}).isEmpty());
     EXPECT_EQ(rowsOf("KRINMAIN", {"CODE", "ONHAND"}), QStringList({"A100|10", "C1|48.5"}));
     EXPECT_EQ(rowsOf("KRINSTOR", {"CODE", "ONHAND", "SOLD"}), QStringList({"C1|18.5|1.5"}));
@@ -281,9 +311,9 @@ TEST_F(ResetTest, ADayOfTwoStationsIsPostedAndRemoved)
               QStringList({"CUST1|41|109|1"}));
 
     // Every posted header goes to history, and every line with it, flagged.
-    EXPECT_EQ(rowsOf("KRCSHHST", {"HD_TRAN", "HD_DEP"}),
-              QStringList({"101|0", "102|0", "103|0", "104|0", "105|0", "201|0", "202|0",
-                           "204|0"}));
+    EXPECT_EQ(
+        rowsOf("KRCSHHST", {"HD_TRAN", "HD_DEP"}),
+        QStringList({"101|0", "102|0", "103|0", "104|0", "105|0", "201|0", "202|0", "204|0"}));
     const QStringList lines = rowsOf("KRCSBHST", {"BD_TRAN", "BD_UPDATE"});
     EXPECT_EQ(lines.size(), 15);
     EXPECT_EQ(lines.filter("|Y").size(), lines.size());
@@ -397,9 +427,9 @@ TEST_F(ResetTest, ADayWithoutStationsReportsZerosAndHeadings)
               QStringList({"", "Grand Totals Taxable         0.00",
                            "             Non-Txbl        0.00", "             Tax             0.00",
                            "             Total           0.00", ""}));
-    EXPECT_EQ(report.mid(6, 4), QStringList({"Tendering Information",
-                                             "   Description          Amount",
-                                             "== =============== ===========", ""}));
+    EXPECT_EQ(report.mid(6, 4),
+              QStringList({"Tendering Information", "   Description          Amount",
+                           "== =============== ===========", ""}));
     EXPECT_EQ(report.mid(report.size() - 4), QStringList({"", "", "", ""}));
     EXPECT_TRUE(tavro::rtl::loadLines(QStringLiteral("Resetlog.txt")).isEmpty());
 }
@@ -435,8 +465,9 @@ TEST_F(ResetTest, ASaleStartedRefusesTheReset)
 {
     addDay();
     startTerminal();
-    Form1->SaleStarted = true;
-    Form1->ResetStations();
+    fixture().addRow("KRMNMENU", {{"FUNC", "RS"}, {"SEC", 0}});
+    tavro::test::runSale(99, "ST1");
+    Form1->RunFunction("RS");
     ASSERT_EQ(fixture().host().shown().size(), 1);
     EXPECT_EQ(fixture().host().shown()[0].caption, QStringLiteral("TavroPOS Message"));
     EXPECT_EQ(rowsOf("KRCSZFIL", {"STN"}).size(), 2);

@@ -547,7 +547,7 @@ TEST_F(ResetInvoices, DescriptionsFollowTheHeaderReturnAndOrderSetting)
     tran = 61;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Form1->OrderDesc = c.orderDesc;
+        tavro::test::changeSettings([&c](auto& s) { s.OrderDesc = c.orderDesc; });
         standOn(tran, 5);
         form->PostCustomerInvoice();
         const QVariantMap invoice = rowWith("KRARINVS", "INV_NUM", 500 + tran);

@@ -1,7 +1,7 @@
-// Tests of the function-code dispatcher: the command split and code table on
-// their own, and RunFunction's row lookup, password and security checks driven
-// through the real forms on a fresh store.
-#include "terminal/function_codes.h"
+// Tests of the function-code dispatcher through the real forms on a fresh store:
+// the sale screen's table holds every code of the menu, and RunFunction's row
+// lookup, password, security and precondition checks.
+#include "terminal/sale/function_table.h"
 #include "terminal/tillbrookunit.h"
 
 #include "platform/db/tbtable.h"
@@ -16,65 +16,39 @@
 #include <optional>
 
 using namespace tavro::test;
-using tavro::terminal::functionCallFor;
-using tavro::terminal::splitFunctionCommand;
 
 namespace {
 
 const QString kNotFound = QStringLiteral("The function code that you entered was not found.");
 const QString kTooLow = QStringLiteral("Your security level is too low for this option.");
 
-TEST(FunctionCommand, SplitsTheCodeFromTheArgument)
-{
-    struct Case
-    {
-        const char* command;
-        const char* code;
-        const char* argument;
-    };
-    for (const Case& c : {Case{"ANnotes.txt", "AN", "notes.txt"}, Case{"AN", "AN", ""},
-                          Case{"A", "A", ""}, Case{"", "", ""}, Case{"DC x", "DC", " x"}}) {
-        SCOPED_TRACE(c.command);
-        const auto split = splitFunctionCommand(QString::fromLatin1(c.command));
-        EXPECT_EQ(split.code, QString::fromLatin1(c.code));
-        EXPECT_EQ(split.argument, QString::fromLatin1(c.argument));
-    }
-}
+// Every code of the function-code table of the sale screen, each once.
+const char* const kMenuCodes[] = {
+    "AN", "AT", "CO", "CD", "LI", "LO", "NS", "PA", "PO", "RP", "TI", "TO", "XT",
+    "ZT", "IL", "FC", "GC", "SO", "CQ", "FU", "FO", "VO", "MC", "HI", "RS", "DS",
+    "DI", "FX", "HL", "DL", "VE", "DC", "LP", "PE", "CC", "QU", "PS", "PL", "TA",
+};
 
-TEST(FunctionCommand, OnlyAnPassesTheArgumentOn)
+TEST(FunctionTable, EveryCodeOfTheMenuResolvesToOneHandler)
 {
-    struct Case
-    {
-        const char* name;
-        const char* code;
-        const char* argument;
-        const char* method; // nullptr: no function
-        const char* passed;
-        int mode;
-    };
-    const Case cases[] = {
-        {"notes with file", "AN", "notes.txt", "AddNotesFile", "notes.txt", 0},
-        {"notes alone", "AN", "", "AddNotesFile", "", 0},
-        {"dine in ignores text", "DC", "whatever", "DineInCarryOut", "", 1},
-        {"comment asks its text", "GC", "hello", "AddComment", "", 0},
-        {"customer with empty code", "MC", "C1", "MaintainCustomer", "", 0},
-        {"order twin", "CQ", "", "SaveOrder", "", 0},
-        {"menu through F5", "FX", "", "bf5Click", "", 0},
-        {"catalog", "PL", "", "CatalogLookup", "", 0},
-        {"lower case", "ve", "", nullptr, "", 0},
-        {"unknown", "ZZ", "", nullptr, "", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto call
-            = functionCallFor(QString::fromLatin1(c.code), QString::fromLatin1(c.argument));
-        ASSERT_EQ(call.has_value(), c.method != nullptr);
-        if (!call)
-            continue;
-        EXPECT_EQ(call->method, QString::fromLatin1(c.method));
-        EXPECT_EQ(call->argument, QString::fromLatin1(c.passed));
-        EXPECT_EQ(call->mode, c.mode);
+    TerminalFixture fixture;
+    fixture.createSaleScreen();
+    const tavro::terminal::FunctionTable& table = Form1->Core().functions();
+    QStringList expected;
+    for (const char* code : kMenuCodes) {
+        SCOPED_TRACE(code);
+        const tavro::terminal::FunctionEntry* entry = table.find(QString::fromLatin1(code));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(static_cast<bool>(entry->run));
+        expected << QString::fromLatin1(code);
     }
+    QStringList registered = table.codes();
+    registered.sort();
+    expected.sort();
+    EXPECT_EQ(registered, expected);
+    // Codes compare exactly.
+    EXPECT_EQ(table.find(QStringLiteral("ve")), nullptr);
+    EXPECT_EQ(table.find(QStringLiteral("V")), nullptr);
 }
 
 // A terminal with function codes VE (the about box), DC and AN, and one operator.
@@ -100,7 +74,8 @@ public:
     void acceptOperator()
     {
         dm->tbkrcsoper->First();
-        Form1->OperatorValid = true;
+        tavro::test::acceptOperator(QStringLiteral("OP1"),
+                                    dm->tbkrcsoper->FieldByName("SECURITY").AsInteger());
     }
     void expectAbout() { fixture.host().expectForm(QStringLiteral("TwAbout"), mrOk); }
     void expectMessage(const QString& text, const QString& caption)
@@ -222,7 +197,7 @@ TEST_F(RunFunctionTest, NotesRunWithAndWithoutAFileName)
 {
     start(0, 0);
     fixture.host().answerAlways(QStringLiteral("TwMessageOk"), mrOk);
-    // Both reach the notes function, which refuses while no sale runs.
+    // Both reach the notes function, whose code refuses while no sale runs.
     Form1->RunFunction(QStringLiteral("AN"));
     Form1->RunFunction(QStringLiteral("ANnotes.txt"));
     const QString refusal
@@ -236,8 +211,7 @@ TEST_F(RunFunctionTest, DineInCodeWithTextAsksAndRecordsTheAnswer)
 {
     fixture.addRow("KRCSHEAD", {{"HD_TRAN", 41}, {"HD_TYPE", "S"}});
     start(0, 0);
-    dm->tbkrcshead->First();
-    Form1->SaleStarted = true;
+    tavro::test::runSale(41, "S1");
     fixture.host()
         .expectForm(QStringLiteral("TwMessageYesNo"), mrNo)
         .withText(QStringLiteral("Carry Out or Dine In?"))
@@ -250,6 +224,37 @@ TEST_F(RunFunctionTest, DineInCodeWithTextAsksAndRecordsTheAnswer)
     ASSERT_GE(receipt.Count(), 2);
     EXPECT_EQ(receipt[receipt.Count() - 2].trimmed(), QStringLiteral("Dine In"));
     EXPECT_EQ(receipt[receipt.Count() - 1], QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunFunctionSecurity, TheAcceptedOperatorsLevelHoldsWhereverTheOperatorTableStands)
+{
+    TerminalFixture fixture;
+    fixture.writeIni(QString());
+    fixture.addRow("KRMNMENU", {{"FUNC", "VE"}, {"NAME", "Version"}, {"SEC", 5}});
+    fixture.addRow("KRCSOPER", {{"CODE", "CASH"}, {"PASS", "111"}, {"SECURITY", 0}});
+    fixture.addRow("KRCSOPER", {{"CODE", "MGR"}, {"PASS", "999"}, {"SECURITY", 9}});
+    fixture.startTerminal();
+    ASSERT_TRUE(Form1->ValidOperator(QStringLiteral("111")));
+    // A lookup (clock-in, the function menu) leaves the manager's row current.
+    dm->tbkrcsoper->setIndexFieldNames(QStringLiteral("CODE"));
+    ASSERT_TRUE(dm->tbkrcsoper->FindKey({QStringLiteral("MGR")}));
+
+    fixture.host()
+        .expectForm(QStringLiteral("TwMessageOk"), mrOk)
+        .withText(kTooLow)
+        .withCaption(QStringLiteral("Security"));
+    Form1->RunFunction(QStringLiteral("VE"));
+    fixture.host().verify();
+    fixture.host()
+        .expectForm(QStringLiteral("TwMessageOk"), mrOk)
+        .withText(kTooLow)
+        .withCaption(QStringLiteral("Security"));
+    EXPECT_FALSE(Form1->PageButtonAllowed(QString(), 5));
+    fixture.host().verify();
 }
 
 } // namespace

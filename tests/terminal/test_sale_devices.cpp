@@ -79,7 +79,8 @@ protected:
     QTemporaryDir dir;
     RecordingSpooler spooler;
     RecordingStarter starter;
-    SaleDevices devices;
+    tavro::terminal::TerminalSettings settings;
+    SaleDevices devices{settings};
 };
 
 } // namespace
@@ -168,7 +169,7 @@ TEST(SaleDevicesControlCodes, ItemThatIsNotAnIntegerRaisesConversionError)
 
 TEST_F(SaleDevicesTest, PrintLinesSendsOneRawJobEndingWithTheCutCodes)
 {
-    devices.CutCMD = "27,105";
+    settings.CutCMD = "27,105";
     devices.loadCutCodes();
     devices.PrintLines({"Tavro Store", "Caf\u00e9  \u20ac3.50", ""}, "receipt");
 
@@ -182,11 +183,11 @@ TEST_F(SaleDevicesTest, PrintLinesSendsOneRawJobEndingWithTheCutCodes)
 
 TEST_F(SaleDevicesTest, CutCodesAreLoadedUnlessNone)
 {
-    devices.CutCMD = "NONE";
+    settings.CutCMD = "NONE";
     devices.CutCodes = {"1"};
     devices.loadCutCodes();
     EXPECT_TRUE(devices.CutCodes.isEmpty());
-    devices.CutCMD = "27, 105";
+    settings.CutCMD = "27, 105";
     devices.loadCutCodes();
     EXPECT_EQ(devices.CutCodes, QStringList({"27", "105"}));
 }
@@ -206,7 +207,7 @@ TEST_F(SaleDevicesTest, EmptyLinesMakeAJobOfOnlyTheCutCodesOrAnEmptyOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         spooler.clear();
-        devices.CutCMD = c.cutCmd;
+        settings.CutCMD = c.cutCmd;
         devices.loadCutCodes();
         devices.PrintLines({}, "receipt");
         ASSERT_EQ(spooler.jobs().size(), 1);
@@ -259,8 +260,8 @@ TEST_F(SaleDevicesTest, DrawerNoneAndEmptyPortDoNothing)
 {
     for (const QString port : {"NONE", ""}) {
         SCOPED_TRACE(port.toStdString());
-        devices.CashDrawerPort = port;
-        devices.CashDrawerCMD = "27,112,0,25,250";
+        settings.CashDrawerPort = port;
+        settings.CashDrawerCMD = "27,112,0,25,250";
         devices.OpenCashDrawer();
         devices.NoSale();
         EXPECT_TRUE(devices.DrawerCodes.isEmpty());
@@ -271,8 +272,8 @@ TEST_F(SaleDevicesTest, DrawerNoneAndEmptyPortDoNothing)
 
 TEST_F(SaleDevicesTest, DrawerFileRunsTheCommandAtEveryOpening)
 {
-    devices.CashDrawerPort = "FILE";
-    devices.CashDrawerCMD = "\"My Tools\\kick.exe\" 1 2";
+    settings.CashDrawerPort = "FILE";
+    settings.CashDrawerCMD = "\"My Tools\\kick.exe\" 1 2";
     devices.OpenCashDrawer();
     devices.NoSale();
 
@@ -289,10 +290,10 @@ TEST_F(SaleDevicesTest, DrawerDeviceGetsTheCodesWhichAreLoadedOnce)
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
 
-    devices.CashDrawerPort = fifo;
-    devices.CashDrawerCMD = "27,112,0,25,250";
+    settings.CashDrawerPort = fifo;
+    settings.CashDrawerCMD = "27,112,0,25,250";
     devices.OpenCashDrawer();
-    devices.CashDrawerCMD = "1,2";
+    settings.CashDrawerCMD = "1,2";
     devices.NoSale();
 
     QByteArray got;
@@ -316,8 +317,8 @@ TEST_F(SaleDevicesTest, DrawerPlainFileIsRewrittenAtEveryOpening)
 {
     const QString file = path("drawer.out");
     writeFile(file, "old contents");
-    devices.CashDrawerPort = file;
-    devices.CashDrawerCMD = "7, 200";
+    settings.CashDrawerPort = file;
+    settings.CashDrawerCMD = "7, 200";
     devices.OpenCashDrawer();
     devices.OpenCashDrawer();
     EXPECT_EQ(readFile(file), "\x07\xc8");
@@ -342,8 +343,8 @@ TEST_F(SaleDevicesTest, DrawerFailuresRaiseAndWriteNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         devices.DrawerCodes.clear();
-        devices.CashDrawerPort = c.port;
-        devices.CashDrawerCMD = c.cmd;
+        settings.CashDrawerPort = c.port;
+        settings.CashDrawerCMD = c.cmd;
         try {
             devices.OpenCashDrawer();
             ADD_FAILURE() << "no error";
@@ -379,8 +380,8 @@ TEST_P(SaleDevicesPoleTest, WritesInitCodesAndTheTrimmedFortyCharacters)
     const PoleCase& c = GetParam();
     const QString file = path("pole.out");
     writeFile(file, "previous text of the display");
-    devices.PoleDisplayPort = file;
-    devices.PoleDisplayInit = c.init;
+    settings.PoleDisplayPort = file;
+    settings.PoleDisplayInit = c.init;
     devices.PoleDisplay(c.line1, c.line2);
     EXPECT_EQ(readFile(file), c.expected);
 }
@@ -407,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaleDevicesTest, ExitPoleDisplaySendsTheExitCodesOrAnEmptyWrite)
 {
     const QString file = path("pole.out");
-    devices.PoleDisplayPort = file;
+    settings.PoleDisplayPort = file;
     struct Case
     {
         const char* name;
@@ -421,7 +422,7 @@ TEST_F(SaleDevicesTest, ExitPoleDisplaySendsTheExitCodesOrAnEmptyWrite)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(file, "Welcome");
-        devices.PoleDisplayExit = c.exitCodes;
+        settings.PoleDisplayExit = c.exitCodes;
         devices.ExitPoleDisplay();
         EXPECT_EQ(readFile(file), c.expected);
     }
@@ -431,9 +432,9 @@ TEST_F(SaleDevicesTest, PoleNoneAndEmptyPortWriteNothing)
 {
     for (const QString port : {"NONE", ""}) {
         SCOPED_TRACE(port.toStdString());
-        devices.PoleDisplayPort = port;
-        devices.PoleDisplayInit = "27,64";
-        devices.PoleDisplayExit = "12";
+        settings.PoleDisplayPort = port;
+        settings.PoleDisplayInit = "27,64";
+        settings.PoleDisplayExit = "12";
         devices.PoleDisplay("Welcome", "");
         devices.ExitPoleDisplay();
     }
@@ -444,16 +445,16 @@ TEST_F(SaleDevicesTest, PoleFailuresRaiseAndLeaveTheDisplayAlone)
 {
     const QString file = path("pole.out");
     writeFile(file, "Welcome");
-    devices.PoleDisplayPort = file;
-    devices.PoleDisplayInit = "27,at";
-    devices.PoleDisplayExit = "12,";
+    settings.PoleDisplayPort = file;
+    settings.PoleDisplayInit = "27,at";
+    settings.PoleDisplayExit = "12,";
     EXPECT_THROW(devices.PoleDisplay("Coffee", "2.50"), EConvertError);
     EXPECT_THROW(devices.ExitPoleDisplay(), EConvertError);
     EXPECT_EQ(readFile(file), "Welcome");
 
-    devices.PoleDisplayPort = "/dev/tavro-no-such-pole";
-    devices.PoleDisplayInit.clear();
-    devices.PoleDisplayExit.clear();
+    settings.PoleDisplayPort = "/dev/tavro-no-such-pole";
+    settings.PoleDisplayInit.clear();
+    settings.PoleDisplayExit.clear();
     EXPECT_THROW(devices.PoleDisplay("Coffee", "2.50"), EInOutError);
     EXPECT_THROW(devices.ExitPoleDisplay(), EInOutError);
 }

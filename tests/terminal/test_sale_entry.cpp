@@ -24,7 +24,8 @@ using namespace tavro::test;
 
 namespace {
 
-const QString invalidOperator = QStringLiteral("TavroPOS Message: You have entered an invalid operator.");
+const QString invalidOperator
+    = QStringLiteral("TavroPOS Message: You have entered an invalid operator.");
 const QString clockIn
     = QStringLiteral("TavroPOS Message: You must clock in before starting a transaction");
 
@@ -36,18 +37,27 @@ protected:
         fixture.writeIni(QStringLiteral("[Hardware]\nPoleDisplayPort=%1\nPoleDisplayInit=12\n"
                                         "CashDrawerPort=%2\nCashDrawerCMD=27,112\n")
                              .arg(polePath(), drawerPath()));
-        fixture.addRow("KRCSOPER", {{"CODE", "MGR"}, {"PASS", "9999"}, {"SECURITY", 9},
-                                    {"SLSP", "S9"}, {"CLOCK_IN", "N"}});
-        fixture.addRow("KRCSOPER", {{"CODE", "CASH"}, {"PASS", "1111"}, {"SECURITY", 1},
-                                    {"SLSP", "S1"}, {"CLOCK_IN", "Y"}});
+        fixture.addRow("KRCSOPER", {{"CODE", "MGR"},
+                                    {"PASS", "9999"},
+                                    {"SECURITY", 9},
+                                    {"SLSP", "S9"},
+                                    {"CLOCK_IN", "N"}});
+        fixture.addRow("KRCSOPER", {{"CODE", "CASH"},
+                                    {"PASS", "1111"},
+                                    {"SECURITY", 1},
+                                    {"SLSP", "S1"},
+                                    {"CLOCK_IN", "Y"}});
         fixture.addRow("KRCSOPER", {{"CODE", "LATE"}, {"PASS", "2222"}, {"CLOCK_IN", "Y"}});
         fixture.addRow("KRCSOPER", {{"CODE", "LOWER"}, {"PASS", "ABC"}});
         // Two operators share one entry code; ZED is first in the index.
         fixture.addRow("KRCSOPER", {{"CODE", "ZED"}, {"PASS", "7777"}});
         fixture.addRow("KRCSOPER", {{"CODE", "ADA"}, {"PASS", "7777"}});
         fixture.addRow("KRTCMAIN", {{"OPER", "CASH"}});
-        fixture.addRow("KRCSSTAT", {{"CODE", "1"}, {"PD_MESS", "Welcome to the corner store"},
-                                    {"NUM_COPIES", ""}, {"CLEAR_STAT", "Y"}, {"ENT_OPER", "Y"}});
+        fixture.addRow("KRCSSTAT", {{"CODE", "1"},
+                                    {"PD_MESS", "Welcome to the corner store"},
+                                    {"NUM_COPIES", ""},
+                                    {"CLEAR_STAT", "Y"},
+                                    {"ENT_OPER", "Y"}});
         fixture.addRow("KRCSSTAT", {{"CODE", "2"}, {"NUM_COPIES", "3"}});
         fixture.addRow("KRCSSTAT", {{"CODE", "3"}});
         fixture.addRow("KRCSSTAT", {{"CODE", "4"}, {"NUM_COPIES", "X"}});
@@ -71,7 +81,10 @@ protected:
         QFile f(polePath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    QStringList messages() const { return const_cast<TerminalFixture&>(fixture).host().transcript(); }
+    QStringList messages() const
+    {
+        return const_cast<TerminalFixture&>(fixture).host().transcript();
+    }
 
     // Types an entry into a box and confirms it with Enter.
     static void enter(TButtonEdit* box, const QString& text)
@@ -85,7 +98,7 @@ protected:
                 const QString& station = QStringLiteral("1"))
     {
         enter(Form1->eOper, entry);
-        ASSERT_TRUE(Form1->OperatorValid);
+        ASSERT_TRUE(Form1->Context().OperatorValid());
         enter(Form1->eStat, station);
         ASSERT_TRUE(Form1->eMain->Focused());
         fixture.host().clearRecord();
@@ -104,13 +117,13 @@ protected:
 TEST_F(SaleEntryTest, AnAcceptedOperatorShowsTheCodeAndMovesOnToTheStation)
 {
     enter(Form1->eOper, QStringLiteral("9999"));
-    EXPECT_TRUE(Form1->OperatorValid);
+    EXPECT_TRUE(Form1->Context().OperatorValid());
     EXPECT_EQ(Form1->eOper->Text(), QStringLiteral("MGR"));
     EXPECT_FALSE(echoesPassword(Form1->eOper));
     EXPECT_TRUE(Form1->eStat->Focused());
-    EXPECT_EQ(Form1->OperatorCode, QStringLiteral("MGR"));
-    EXPECT_EQ(Form1->OperatorSlsp, QStringLiteral("S9"));
-    EXPECT_EQ(Form1->CurrentOperatorLevel(), 9);
+    EXPECT_EQ(Form1->Context().Operator().code, QStringLiteral("MGR"));
+    EXPECT_EQ(Form1->Context().Operator().slsp, QStringLiteral("S9"));
+    EXPECT_EQ(Form1->Context().OperatorLevel(), 9);
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -136,17 +149,17 @@ TEST_F(SaleEntryTest, TheOperatorEntryIsCheckedAgainstThePassAndTheClock)
         Form1->ClearOperator();
         fixture.host().clearRecord();
         enter(Form1->eOper, QString::fromLatin1(c.entry));
-        EXPECT_EQ(Form1->OperatorValid, c.accepted);
+        EXPECT_EQ(Form1->Context().OperatorValid(), c.accepted);
         EXPECT_EQ(Form1->eOper->Text(), QString::fromLatin1(c.code));
         EXPECT_EQ(echoesPassword(Form1->eOper), !c.accepted);
-        EXPECT_EQ(Form1->OperatorCode, QString::fromLatin1(c.code));
+        EXPECT_EQ(Form1->Context().Operator().code, QString::fromLatin1(c.code));
         if (c.accepted) {
             EXPECT_TRUE(Form1->eStat->Focused());
             EXPECT_TRUE(messages().isEmpty());
         } else {
             EXPECT_TRUE(Form1->eOper->Focused());
             EXPECT_EQ(messages(), QStringList{c.message});
-            EXPECT_EQ(Form1->CurrentOperatorLevel(), 0);
+            EXPECT_EQ(Form1->Context().OperatorLevel(), 0);
         }
     }
 }
@@ -162,13 +175,13 @@ TEST_F(SaleEntryTest, WithTheStationBoxDisabledTheOperatorGoesOnToTheItemBox)
 TEST_F(SaleEntryTest, AnAcceptedOperatorCannotBeOverwrittenFromTheBox)
 {
     enter(Form1->eOper, QStringLiteral("1111"));
-    ASSERT_TRUE(Form1->OperatorValid);
+    ASSERT_TRUE(Form1->Context().OperatorValid());
     // Typing over the code, or the keypad, leaves the accepted operator shown.
     enter(Form1->eOper, QStringLiteral("9"));
     EXPECT_EQ(Form1->eOper->Text(), QStringLiteral("CASH"));
     Form1->eOper->ButtonClick(); // no keypad: the scripted host fails on an unexpected form
     EXPECT_EQ(Form1->eOper->Text(), QStringLiteral("CASH"));
-    EXPECT_EQ(Form1->CurrentOperatorLevel(), 1);
+    EXPECT_EQ(Form1->Context().OperatorLevel(), 1);
 }
 
 TEST_F(SaleEntryTest, TheOperatorKeypadEchoesPasswordCharacters)
@@ -181,7 +194,7 @@ TEST_F(SaleEntryTest, TheOperatorKeypadEchoesPasswordCharacters)
         clickButton(f, QStringLiteral("bOK"));
     });
     Form1->eOper->ButtonClick();
-    EXPECT_TRUE(Form1->OperatorValid);
+    EXPECT_TRUE(Form1->Context().OperatorValid());
     EXPECT_EQ(Form1->eOper->Text(), QStringLiteral("MGR"));
 }
 
@@ -234,9 +247,8 @@ TEST_F(SaleEntryTest, AStationNotLoggedInOffersTheLoginAndIsConfirmedAgain)
                                      "Would you like to login a station now?"));
         // "Yes" opens the login dialog, here cancelled.
         if (QLatin1String(button) == QLatin1String("bYes"))
-            fixture.host().expectForm(QStringLiteral("Tkrcslgin"), [](TForm& f) {
-                clickButton(f, QStringLiteral("bNo"));
-            });
+            fixture.host().expectForm(QStringLiteral("Tkrcslgin"),
+                                      [](TForm& f) { clickButton(f, QStringLiteral("bNo")); });
         enter(Form1->eStat, QStringLiteral("5"));
         fixture.host().verify();
         EXPECT_EQ(Form1->eStat->Text(), QString());
@@ -260,9 +272,9 @@ TEST_F(SaleEntryTest, AnOpenStationGreetsOnThePoleAndSetsTheReceiptCopies)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Form1->ReceiptCopies = 99;
+        Form1->Context().acceptStation(QStringLiteral("S0"), 99);
         ASSERT_TRUE(Form1->ValidStation(QString::fromLatin1(c.station)));
-        EXPECT_EQ(Form1->ReceiptCopies, c.copies);
+        EXPECT_EQ(Form1->Context().ReceiptCopies(), c.copies);
         EXPECT_EQ(pole(), c.pole);
         // Later work reads the station's rows where the check left them.
         EXPECT_EQ(dm->tbkrcsstat->FieldByName("CODE").AsString(), QString::fromLatin1(c.station));
@@ -326,7 +338,7 @@ TEST_F(SaleEntryTest, FunctionKeysInTheOperatorBoxDoNothing)
     }
     EXPECT_EQ(Form1->eOper->Text(), QStringLiteral("12"));
     EXPECT_EQ(Form1->eMain->Text(), QStringLiteral("7"));
-    EXPECT_FALSE(Form1->PriceOverride);
+    EXPECT_FALSE(Form1->Context().Sale.PriceOverride);
     EXPECT_TRUE(fixture.host().shown().isEmpty());
 }
 
@@ -346,16 +358,16 @@ TEST_F(SaleEntryTest, AltF3SetsAPriceOverrideForExactlyOneItem)
         SCOPED_TRACE(c.name);
         typeText(Form1->eMain, QString::fromLatin1(c.text));
         pressKey(Form1->eMain, VK_F3, ssAlt);
-        EXPECT_TRUE(Form1->PriceOverride);
-        EXPECT_DOUBLE_EQ(Form1->OverridePrice, c.price);
+        EXPECT_TRUE(Form1->Context().Sale.PriceOverride);
+        EXPECT_DOUBLE_EQ(Form1->Context().Sale.OverridePrice, c.price);
         EXPECT_EQ(Form1->eMain->Text(), QString());
         EXPECT_TRUE(Form1->eMain->Focused());
         // Enter on an empty box adds nothing and keeps the override.
         pressKey(Form1->eMain, VK_RETURN);
-        EXPECT_TRUE(Form1->PriceOverride);
+        EXPECT_TRUE(Form1->Context().Sale.PriceOverride);
         enter(Form1->eMain, QStringLiteral("COLA"));
-        EXPECT_FALSE(Form1->PriceOverride);
-        EXPECT_DOUBLE_EQ(Form1->OverridePrice, 0);
+        EXPECT_FALSE(Form1->Context().Sale.PriceOverride);
+        EXPECT_DOUBLE_EQ(Form1->Context().Sale.OverridePrice, 0);
         EXPECT_EQ(Form1->eMain->Text(), QString());
         EXPECT_TRUE(Form1->eMain->Focused());
     }
@@ -366,7 +378,8 @@ TEST_F(SaleEntryTest, AQuantityThatIsNotANumberKeepsTheQuantityBox)
     signOn();
     enter(Form1->eQuan, QStringLiteral("x"));
     ASSERT_EQ(fixture.host().shown().size(), 1);
-    EXPECT_EQ(fixture.host().shown()[0].text, QStringLiteral("You have entered an invalid quantity."));
+    EXPECT_EQ(fixture.host().shown()[0].text,
+              QStringLiteral("You have entered an invalid quantity."));
     EXPECT_TRUE(Form1->eQuan->Focused());
     fixture.host().clearRecord();
     Form1->eQuan->setText({});
@@ -412,39 +425,39 @@ TEST_F(SaleEntryTest, TheTimerClearsStationAndOperatorAsTheStationAsks)
         EXPECT_FALSE(Form1->SaleDone);
         EXPECT_EQ(Form1->eStat->Text().isEmpty(), c.stationCleared);
         EXPECT_EQ(Form1->eStat->Enabled(), c.stationCleared);
-        EXPECT_EQ(Form1->OperatorValid, !c.operatorCleared);
+        EXPECT_EQ(Form1->Context().OperatorValid(), !c.operatorCleared);
         EXPECT_EQ(Form1->eOper->Text().isEmpty(), c.operatorCleared);
         EXPECT_EQ(echoesPassword(Form1->eOper), c.operatorCleared);
-        EXPECT_EQ(Form1->CurrentOperatorLevel(), c.operatorCleared ? 0 : 9);
+        EXPECT_EQ(Form1->Context().OperatorLevel(), c.operatorCleared ? 0 : 9);
         if (c.operatorCleared) {
             EXPECT_TRUE(Form1->eOper->Focused());
         }
     }
 }
 
-TEST_F(SaleEntryTest, TheDevicesUseTheFormsSettingsAndCodeLists)
+TEST_F(SaleEntryTest, TheDevicesUseTheSettingsAndCodeLists)
 {
     Form1->OpenCashDrawer();
     QFile drawer(drawerPath());
     ASSERT_TRUE(drawer.open(QIODevice::ReadOnly));
     EXPECT_EQ(drawer.readAll(), QByteArray("\x1b\x70", 2));
-    EXPECT_EQ(Form1->DrawerCodes->toStringList(), QStringList({"27", "112"}));
+    EXPECT_EQ(Form1->Devices->DrawerCodes, QStringList({"27", "112"}));
     EXPECT_EQ(Form1->ControlCodes(QStringLiteral("65, 66")), QByteArray("AB"));
-    // A setting changed on the form is the one used next.
-    Form1->PoleDisplayInit.clear();
+    // The devices read the one settings value: a change is the one used next.
+    tavro::test::changeSettings([](auto& s) { s.PoleDisplayInit.clear(); });
     Form1->PoleDisplay(QStringLiteral("A"), QStringLiteral("B"));
     EXPECT_EQ(pole(), QByteArray("A                   B"));
 }
 
 TEST_F(SaleEntryTest, TheCloseIsRefusedWhileASaleIsStarted)
 {
-    Form1->SaleStarted = true;
+    tavro::test::runSale(1, Form1->Context().StationCode());
     Form1->Close();
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(messages(),
               QStringList{QStringLiteral("TavroPOS Message: There is a sale started.  Complete "
                                          "the transaction and then close.")});
-    Form1->SaleStarted = false;
+    tavro::test::endSale();
 }
 
 TEST_F(SaleEntryTest, ARefusalAnsweredFromTheKeyboardIsShownOnce)
@@ -452,7 +465,8 @@ TEST_F(SaleEntryTest, ARefusalAnsweredFromTheKeyboardIsShownOnce)
     // The operator closes each message with a key; the Enter that confirmed the
     // entry must not validate the emptied box a second time.
     fixture.host()
-        .expectForm(QStringLiteral("TwMessageOk"), [](TForm& f) { pressKey(&f, VK_SPACE); }, mrOk)
+        .expectForm(
+            QStringLiteral("TwMessageOk"), [](TForm& f) { pressKey(&f, VK_SPACE); }, mrOk)
         .withText(QStringLiteral("You have entered an invalid operator."));
     enter(Form1->eOper, QStringLiteral("4321"));
     fixture.host().verify();
@@ -460,7 +474,8 @@ TEST_F(SaleEntryTest, ARefusalAnsweredFromTheKeyboardIsShownOnce)
     fixture.host().clearRecord();
     enter(Form1->eOper, QStringLiteral("9999"));
     fixture.host()
-        .expectForm(QStringLiteral("TwMessageOk"), [](TForm& f) { pressKey(&f, VK_SPACE); }, mrOk)
+        .expectForm(
+            QStringLiteral("TwMessageOk"), [](TForm& f) { pressKey(&f, VK_SPACE); }, mrOk)
         .withText(QStringLiteral("The station that you have entered is invalid."));
     enter(Form1->eStat, QStringLiteral("9"));
     EXPECT_EQ(messages().size(), 1);
@@ -471,7 +486,7 @@ TEST_F(SaleEntryTest, ACancelledKeypadLeavesTheOperatorAndStationBoxes)
     const auto cancel = [](TForm& f) { clickButton(f, QStringLiteral("bPadCancel")); };
     fixture.host().expectForm(QStringLiteral("TwTouchpad"), cancel);
     Form1->eOper->ButtonClick();
-    EXPECT_FALSE(Form1->OperatorValid);
+    EXPECT_FALSE(Form1->Context().OperatorValid());
     enter(Form1->eOper, QStringLiteral("9999"));
     fixture.host().expectForm(QStringLiteral("TwTouchpad"), cancel);
     Form1->eStat->ButtonClick();
@@ -484,5 +499,5 @@ TEST_F(SaleEntryTest, ACancelledKeypadLeavesTheOperatorAndStationBoxes)
     });
     Form1->eStat->ButtonClick();
     EXPECT_EQ(Form1->eStat->Text(), QStringLiteral("2"));
-    EXPECT_EQ(Form1->ReceiptCopies, 3);
+    EXPECT_EQ(Form1->Context().ReceiptCopies(), 3);
 }

@@ -1,7 +1,7 @@
 // Tests of sales tax: the plain computations of codes, line tax, its minimum
 // and cap, and TForm1's CalcLineTax and CalcSaleTax over a fresh store, each
 // case run both line by line and as a whole-sale rebuild.
-#include "terminal/sales_tax.h"
+#include "terminal/sale/sales_tax.h"
 
 #include "platform/db/tbtable.h"
 #include "platform/rtl/format.h"
@@ -216,11 +216,10 @@ protected:
         }
         fixture->addRow("KRCSHEAD", head);
         fixture->startTerminal();
-        ASSERT_TRUE(dm->tbkrcsstat->FindKey({"01"}));
-        ASSERT_TRUE(dm->tbkrcshead->FindKey({1}));
+        tavro::test::runSale(1, "01", QString::fromLatin1(c.customer));
+        // Views standing on other rows, so a step that reads them unlocated is caught.
         ASSERT_TRUE(dm->tbKRARMAIN->FindKey({"OTHER"}));
         ASSERT_TRUE(dm->tbKRCSTAXS->FindKey({"ZZ"}));
-        Form1->CustomerCode = QString::fromLatin1(c.customer);
     }
 
     void run(Method method)

@@ -2,6 +2,7 @@
 // their defaults, and what the options change on the screen.
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/panel.h"
+#include "terminal/sale_devices.h"
 #include "terminal/tillbrookunit.h"
 #include "tests/support/terminal/terminal_fixture.h"
 
@@ -36,42 +37,42 @@ TEST_F(SettingsTest, NoIniFileGivesEveryDefault)
         QVariant wanted;
     };
     const QList<Expect> expected = {
-        {"ExePath", f.ExePath, QString(program.left(program.lastIndexOf('/') + 1))},
+        {"ExePath", f.Settings().ExePath, QString(program.left(program.lastIndexOf('/') + 1))},
         {"DataPath", f.DataPath, fixture.store().dir()},
-        {"CashDrawerPort", f.CashDrawerPort, "NONE"},
-        {"PrinterName", f.PrinterName, "DefaultQueue"},
-        {"UseScale", f.UseScale, true},
-        {"RemotePrinters", f.RemotePrinters[4], ""},
-        {"CutCMD", f.CutCMD, "NONE"},
-        {"PoleDisplayPort", f.PoleDisplayPort, "NONE"},
-        {"AllowDelete", f.AllowDelete, false},
-        {"FameStudent", f.FameStudent, true},
-        {"GemCorStudent", f.GemCorStudent, true},
-        {"ScreenMode", f.ScreenMode, "Y"},
-        {"AskDineIn", f.AskDineIn, 0},
-        {"EndLines", f.EndLines, 5},
-        {"TaxLabel", f.TaxLabel, "Tax"},
-        {"AskDepositReceipt", f.AskDepositReceipt, "Y"},
-        {"AskPrintDelete", f.AskPrintDelete, "Y"},
-        {"AskPrintReceipt", f.AskPrintReceipt, "Y"},
-        {"PrintPoints", f.PrintPoints, true},
-        {"PAReceipts", f.PAReceipts, 1},
-        {"LookupSort", f.LookupSort, "Code"},
-        {"WeighAndGo", f.WeighAndGo, false},
-        {"PriceStart", f.PriceStart, 8},
-        {"PriceChars", f.PriceChars, 4},
-        {"CCPath", f.CCPath, program},
-        {"CCTimeOut", f.CCTimeOut, 45},
-        {"CCType", f.CCType, "IC"},
-        {"CCLog", f.CCLog, false},
-        {"TableAssigned", f.TableAssigned, false},
+        {"CashDrawerPort", f.Settings().CashDrawerPort, "NONE"},
+        {"PrinterName", f.Settings().PrinterName, "DefaultQueue"},
+        {"UseScale", f.Settings().UseScale, true},
+        {"RemotePrinters", f.Settings().RemotePrinters[4], ""},
+        {"CutCMD", f.Settings().CutCMD, "NONE"},
+        {"PoleDisplayPort", f.Settings().PoleDisplayPort, "NONE"},
+        {"AllowDelete", f.Settings().AllowDelete, false},
+        {"FameStudent", f.Settings().FameStudent, true},
+        {"GemCorStudent", f.Settings().GemCorStudent, true},
+        {"ScreenMode", f.Settings().ScreenMode, "Y"},
+        {"AskDineIn", f.Settings().AskDineIn, 0},
+        {"EndLines", f.Settings().EndLines, 5},
+        {"TaxLabel", f.Settings().TaxLabel, "Tax"},
+        {"AskDepositReceipt", f.Settings().AskDepositReceipt, "Y"},
+        {"AskPrintDelete", f.Settings().AskPrintDelete, "Y"},
+        {"AskPrintReceipt", f.Settings().AskPrintReceipt, "Y"},
+        {"PrintPoints", f.Settings().PrintPoints, true},
+        {"PAReceipts", f.Settings().PAReceipts, 1},
+        {"LookupSort", f.Settings().LookupSort, "Code"},
+        {"WeighAndGo", f.Settings().WeighAndGo, false},
+        {"PriceStart", f.Settings().PriceStart, 8},
+        {"PriceChars", f.Settings().PriceChars, 4},
+        {"CCPath", f.Settings().CCPath, program},
+        {"CCTimeOut", f.Settings().CCTimeOut, 45},
+        {"CCType", f.Settings().CCType, "IC"},
+        {"CCLog", f.Settings().CCLog, false},
+        {"TableAssigned", f.Context().Sale.TableAssigned, false},
         {"catalog program", f.AHMAppStarter1.ExeFile, "catlook.exe"},
         {"catalog waits", f.AHMAppStarter1.Wait, true},
         {"quantity box enabled", f.eQuan->isEnabled(), true},
         {"F-key column shown", f.Panel4->Visible(), true},
         {"item panel shown", f.pnlItem->Visible(), true},
-        {"no cut codes", f.CutCodes->Count(), 0},
-        {"no drawer codes", f.DrawerCodes->Count(), 0},
+        {"no cut codes", f.Devices->CutCodes.size(), 0},
+        {"no drawer codes", f.Devices->DrawerCodes.size(), 0},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.field);
@@ -79,7 +80,8 @@ TEST_F(SettingsTest, NoIniFileGivesEveryDefault)
     }
     ASSERT_TRUE(f.IniFile);
     EXPECT_EQ(f.IniFile->FileName(), fixture.iniFile());
-    EXPECT_TRUE(f.LoadedPanels && f.FollowOnItems);
+    EXPECT_TRUE(f.LoadedPanels);
+    EXPECT_TRUE(f.Context().Sale.FollowOnItems.isEmpty());
 }
 
 TEST_F(SettingsTest, MissingRegistryValueGivesAnEmptyDataPath)
@@ -114,36 +116,36 @@ TEST_P(IniValueTest, ReadsAsTheTerminalDoes)
 
 const IniCase iniCases[] = {
     {"LowerCaseScreenModeIsNotY", "[Options]\nScreenmode=y\n",
-     [](const TForm1& f) { EXPECT_EQ(f.ScreenMode, "y"); }},
+     [](const TForm1& f) { EXPECT_EQ(f.Settings().ScreenMode, "y"); }},
     {"BooleanWrittenTrueGivesItsDefault", "[Hardware]\nScale=True\n[Options]\nDelete=True\n",
      [](const TForm1& f) {
-         EXPECT_TRUE(f.UseScale);
-         EXPECT_FALSE(f.AllowDelete);
+         EXPECT_TRUE(f.Settings().UseScale);
+         EXPECT_FALSE(f.Settings().AllowDelete);
      }},
     {"BooleanZeroAndNonZero", "[Hardware]\nScale=0\n[Options]\nDelete=2\n",
      [](const TForm1& f) {
-         EXPECT_FALSE(f.UseScale);
-         EXPECT_TRUE(f.AllowDelete);
+         EXPECT_FALSE(f.Settings().UseScale);
+         EXPECT_TRUE(f.Settings().AllowDelete);
      }},
     {"KeysInAnotherCaseAreFound",
      "[OPTIONS]\nfame=1\nnumberofendlines=3\n[creditcard]\nPATH=/x/cc\n",
      [](const TForm1& f) {
-         EXPECT_TRUE(f.FameExport);
-         EXPECT_EQ(f.EndLines, 3);
-         EXPECT_EQ(f.CCPath, "/x/cc");
+         EXPECT_TRUE(f.Settings().FameExport);
+         EXPECT_EQ(f.Settings().EndLines, 3);
+         EXPECT_EQ(f.Settings().CCPath, "/x/cc");
      }},
     {"IntegerThatIsNoNumberGivesDefault", "[Options]\nNumberofEndLines=five\n",
-     [](const TForm1& f) { EXPECT_EQ(f.EndLines, 5); }},
+     [](const TForm1& f) { EXPECT_EQ(f.Settings().EndLines, 5); }},
     {"CutCommandBecomesCodes", "[Hardware]\nCutCMD=27,105,0\n",
      [](const TForm1& f) {
-         EXPECT_EQ(f.CutCodes->toStringList(), QStringList({"27", "105", "0"}));
+         EXPECT_EQ(f.Devices->CutCodes, QStringList({"27", "105", "0"}));
      }},
     {"CutCommandNoneSendsNothing", "[Hardware]\nCutCMD=NONE\n",
-     [](const TForm1& f) { EXPECT_EQ(f.CutCodes->Count(), 0); }},
+     [](const TForm1& f) { EXPECT_TRUE(f.Devices->CutCodes.isEmpty()); }},
     {"PrinterKeyWinsOverDefault", "[Hardware]\nPrinter=receipt\nPrinter3=kitchen\n",
      [](const TForm1& f) {
-         EXPECT_EQ(f.PrinterName, "receipt");
-         EXPECT_EQ(f.RemotePrinters[2], "kitchen");
+         EXPECT_EQ(f.Settings().PrinterName, "receipt");
+         EXPECT_EQ(f.Settings().RemotePrinters[2], "kitchen");
      }},
     {"NoQuantityDisablesTheQuantityBox", "[Options]\nNoQuantity=1\n",
      [](const TForm1& f) { EXPECT_FALSE(f.eQuan->isEnabled()); }},

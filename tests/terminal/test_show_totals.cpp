@@ -1,7 +1,7 @@
 // Tests of the sale totals display: the settling of balance and change, and
 // ShowTotals rebuilding a stored sale's header from its lines on the real sale
 // screen.
-#include "terminal/tender_rules.h"
+#include "terminal/sale/tender_rules.h"
 
 #include "platform/db/tbtable.h"
 #include "platform/vcl/label.h"
@@ -52,8 +52,11 @@ protected:
     {
         fixture.writeIni(QString());
         fixture.addRow("KRCSSTAT", {{"CODE", "S1"}, {"TAX_TYPE", "S"}});
-        fixture.addRow("KRCSHEAD", {{"HD_TRAN", 7.0}, {"HD_TYPE", "O"}, {"HD_DISCN", 3.0},
-                                    {"HD_TOTAL", 99.0}, {"HD_TXBL", 50.0}});
+        fixture.addRow("KRCSHEAD", {{"HD_TRAN", 7.0},
+                                    {"HD_TYPE", "O"},
+                                    {"HD_DISCN", 3.0},
+                                    {"HD_TOTAL", 99.0},
+                                    {"HD_TXBL", 50.0}});
         fixture.addRow("KRINMAIN", {{"CODE", "COLA"}});
     }
     void line(const QVariantMap& fields)
@@ -65,8 +68,7 @@ protected:
     void show()
     {
         fixture.startTerminal();
-        ASSERT_TRUE(dm->tbkrcsstat->FindKey({"S1"}));
-        ASSERT_TRUE(dm->tbkrcshead->FindKey({7.0}));
+        tavro::test::runSale(7, "S1");
         Form1->ShowTotals();
     }
     double head(const char* field)
@@ -79,16 +81,29 @@ protected:
 
 TEST_F(ShowTotalsTest, RebuildsTheHeaderAndCountsPrintedSaleLines)
 {
-    line({{"BD_TYPE", "I"}, {"BD_ITEM", "COLA"}, {"BD_QUAN", 2.5}, {"BD_EXT", 5.0},
-          {"BD_COST", 1.0}, {"BD_TXBL", "Y"}, {"BD_PRICE", 2.0}, {"BD_ORG_PRICE", 2.0}});
-    line({{"BD_TYPE", "I"}, {"BD_ITEM", "COLA"}, {"BD_QUAN", 1.0}, {"BD_EXT", 3.0},
-          {"BD_TXBL", "N"}, {"BD_TCODE", "NO"}, {"BD_PRICE", 3.0}, {"BD_ORG_PRICE", 3.0}});
+    line({{"BD_TYPE", "I"},
+          {"BD_ITEM", "COLA"},
+          {"BD_QUAN", 2.5},
+          {"BD_EXT", 5.0},
+          {"BD_COST", 1.0},
+          {"BD_TXBL", "Y"},
+          {"BD_PRICE", 2.0},
+          {"BD_ORG_PRICE", 2.0}});
+    line({{"BD_TYPE", "I"},
+          {"BD_ITEM", "COLA"},
+          {"BD_QUAN", 1.0},
+          {"BD_EXT", 3.0},
+          {"BD_TXBL", "N"},
+          {"BD_TCODE", "NO"},
+          {"BD_PRICE", 3.0},
+          {"BD_ORG_PRICE", 3.0}});
     line({{"BD_TYPE", "M"}, {"BD_QUAN", 1.0}, {"BD_EXT", 2.0}, {"BD_TXBL", "N"}});
     line({{"BD_TYPE", "C"}, {"BD_QUAN", 9.0}, {"BD_EXT", 100.0}});
     line({{"BD_TYPE", "T"}, {"BD_QUAN", 1.0}, {"BD_EXT", 12.004}});
     show();
-    EXPECT_EQ(Form1->LineCount, 2);
-    EXPECT_EQ(Form1->UnitCount, 3); // 2.5 rounds to 2, the unprinted line is not counted
+    EXPECT_EQ(Form1->Context().Sale.LineCount, 2);
+    EXPECT_EQ(Form1->Context().Sale.UnitCount,
+              3); // 2.5 rounds to 2, the unprinted line is not counted
     EXPECT_DOUBLE_EQ(head("HD_GROSS"), 10.0);
     EXPECT_DOUBLE_EQ(head("HD_SBTL"), 10.0);
     EXPECT_DOUBLE_EQ(head("HD_COST"), 1.0);
@@ -116,15 +131,24 @@ TEST_F(ShowTotalsTest, RebuildsTheHeaderAndCountsPrintedSaleLines)
 
 TEST_F(ShowTotalsTest, APriceBelowTheListPriceCountsAsDiscount)
 {
-    line({{"BD_TYPE", "I"}, {"BD_ITEM", "COLA"}, {"BD_QUAN", 2.0}, {"BD_EXT", 3.0},
-          {"BD_TXBL", "Y"}, {"BD_PRICE", 1.5}, {"BD_ORG_PRICE", 2.0}, {"BD_DISC_AMT", 0.25}});
+    line({{"BD_TYPE", "I"},
+          {"BD_ITEM", "COLA"},
+          {"BD_QUAN", 2.0},
+          {"BD_EXT", 3.0},
+          {"BD_TXBL", "Y"},
+          {"BD_PRICE", 1.5},
+          {"BD_ORG_PRICE", 2.0},
+          {"BD_DISC_AMT", 0.25}});
     show();
     EXPECT_DOUBLE_EQ(head("HD_DISC"), 1.25);
 }
 
 TEST_F(ShowTotalsTest, AReturnKeepsItsNegativeBalance)
 {
-    line({{"BD_TYPE", "I"}, {"BD_ITEM", "COLA"}, {"BD_QUAN", -4.0}, {"BD_EXT", -10.0},
+    line({{"BD_TYPE", "I"},
+          {"BD_ITEM", "COLA"},
+          {"BD_QUAN", -4.0},
+          {"BD_EXT", -10.0},
           {"BD_TXBL", "N"}});
     show();
     EXPECT_DOUBLE_EQ(head("HD_BAL"), -10.0);

@@ -1,7 +1,7 @@
 // Tests of the sale screen's small functions: the wildcard comparison on its own,
 // and the operator change, deleted-sale purge, quantity prompt, about box,
 // dine-in question and catalog lookup through the real forms on a fresh store.
-#include "terminal/function_codes.h"
+#include "terminal/sale/wildcard.h"
 #include "terminal/tillbrookunit.h"
 
 #include "platform/db/tbtable.h"
@@ -89,11 +89,7 @@ protected:
         t.Open();
         return t.RecordCount();
     }
-    void startSaleOn(double tran)
-    {
-        ASSERT_TRUE(dm->tbkrcshead->FindKey({tran}));
-        Form1->SaleStarted = true;
-    }
+    void startSaleOn(double tran) { tavro::test::runSale(tran, "S1"); }
     QString dineIn()
     {
         dm->tbkrcshead->Refresh();
@@ -106,11 +102,13 @@ protected:
 TEST_F(SmallFunctionsTest, ChangeOperatorAsksForTheNextOperator)
 {
     start();
-    Form1->OperatorValid = true;
+    tavro::test::acceptOperator("OP1", 5);
     Form1->eOper->setPasswordChar(QChar());
     Form1->eOper->setText(QStringLiteral("OP1"));
     Form1->ChangeOperator();
-    EXPECT_FALSE(Form1->OperatorValid);
+    EXPECT_EQ(Form1->Context().OperatorLevel(), 0);
+    EXPECT_TRUE(Form1->Context().Operator().code.isEmpty());
+    EXPECT_FALSE(Form1->Context().OperatorValid());
     EXPECT_TRUE(Form1->eOper->Text().isEmpty());
     EXPECT_EQ(Form1->eOper->PasswordChar(), QLatin1Char('*'));
     EXPECT_TRUE(fixture.host().shown().isEmpty());
@@ -119,16 +117,18 @@ TEST_F(SmallFunctionsTest, ChangeOperatorAsksForTheNextOperator)
 TEST_F(SmallFunctionsTest, ChangeOperatorAndPurgeAreRefusedDuringASale)
 {
     fixture.addRow("KRCSHEAD", {{"HD_TRAN", 7}, {"HD_TYPE", "D"}});
+    fixture.addRow("KRMNMENU", {{"FUNC", "CO"}, {"SEC", 0}});
+    fixture.addRow("KRMNMENU", {{"FUNC", "CD"}, {"SEC", 0}});
     start();
-    Form1->OperatorValid = true;
+    tavro::test::acceptOperator("OP1");
     Form1->eOper->setText(QStringLiteral("OP1"));
-    Form1->SaleStarted = true;
+    startSaleOn(7);
     expectMessage(kSaleStarted);
-    Form1->ChangeOperator();
+    Form1->RunFunction("CO");
     expectMessage(kSaleStarted);
-    Form1->ClearDeletedSales();
+    Form1->RunFunction("CD");
     fixture.host().verify();
-    EXPECT_TRUE(Form1->OperatorValid);
+    EXPECT_TRUE(Form1->Context().OperatorValid());
     EXPECT_EQ(Form1->eOper->Text(), QStringLiteral("OP1"));
     EXPECT_EQ(rows("KRCSHEAD"), 1);
 }
@@ -227,15 +227,15 @@ TEST_F(SmallFunctionsTest, AboutBoxListsTheHardware)
             QStringList lines;
             for (int i = 0; i < about.Memo1->Lines()->Count(); ++i)
                 lines << (*about.Memo1->Lines())[i];
-            EXPECT_EQ(lines, (QStringList{"Printer Name: " + Form1->PrinterName,
-                                          "Cash Drawer Port: " + Form1->CashDrawerPort,
-                                          "Cash Drawer Command: " + Form1->CashDrawerCMD,
-                                          "Pole Display: " + Form1->PoleDisplayPort,
-                                          "Printer 1: " + Form1->RemotePrinters[0],
-                                          "Printer 2: " + Form1->RemotePrinters[1],
-                                          "Printer 3: " + Form1->RemotePrinters[2],
-                                          "Printer 4: " + Form1->RemotePrinters[3],
-                                          "Printer 5: " + Form1->RemotePrinters[4]}));
+            EXPECT_EQ(lines, (QStringList{"Printer Name: " + Form1->Settings().PrinterName,
+                                          "Cash Drawer Port: " + Form1->Settings().CashDrawerPort,
+                                          "Cash Drawer Command: " + Form1->Settings().CashDrawerCMD,
+                                          "Pole Display: " + Form1->Settings().PoleDisplayPort,
+                                          "Printer 1: " + Form1->Settings().RemotePrinters[0],
+                                          "Printer 2: " + Form1->Settings().RemotePrinters[1],
+                                          "Printer 3: " + Form1->Settings().RemotePrinters[2],
+                                          "Printer 4: " + Form1->Settings().RemotePrinters[3],
+                                          "Printer 5: " + Form1->Settings().RemotePrinters[4]}));
         },
         mrOk);
     Form1->HardwareInfo();
@@ -285,7 +285,7 @@ TEST_F(SmallFunctionsTest, DineInCarryOutDoesNothingWithoutARunningSaleOrMode)
     dm->tbkrcshead->First();
     const int lines = Form1->RichEdit1->Lines()->Count();
     Form1->DineInCarryOut(2); // the last sale shown must not change
-    Form1->SaleStarted = true;
+    startSaleOn(12);
     Form1->DineInCarryOut(0);
     EXPECT_TRUE(fixture.host().shown().isEmpty());
     EXPECT_EQ(dineIn(), QStringLiteral("Y"));
@@ -337,7 +337,7 @@ TEST_F(CatalogLookupTest, RunsTheCatalogProgramWithTheStationsAnswerFile)
     stale.close();
     fixture.addRow("KRCSSTAT", {{"CODE", "ST1"}});
     start(QStringLiteral("[Options]\nCatalogPath=%1/\n").arg(folder));
-    dm->tbkrcsstat->First();
+    Form1->Context().acceptStation("ST1", 1);
     fixture.host().expectMessage(QStringLiteral("ok"));
     Form1->CatalogLookup();
     fixture.host().verify();
@@ -354,7 +354,7 @@ TEST_F(CatalogLookupTest, WithoutACatalogPathTheProgramsFolderIsUsed)
 {
     fixture.addRow("KRCSSTAT", {{"CODE", "ST2"}});
     start();
-    dm->tbkrcsstat->First();
+    Form1->Context().acceptStation("ST2", 1);
     fixture.host().expectMessage(QStringLiteral("ok"));
     Form1->CatalogLookup();
     ASSERT_EQ(starter.runs.size(), 1);

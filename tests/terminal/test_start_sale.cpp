@@ -37,7 +37,7 @@ TEST_F(StartSaleTest, ACashSaleTakesTheNextNumberAndWritesTheHeader)
     EXPECT_EQ(head["HD_STIME"], QTime(14, 5));
     EXPECT_EQ(storedRow("KRMNINFO", "NAME", {"Corner Store"})["NEXT_CSTRAN"], 1001.0);
 
-    EXPECT_TRUE(Form1->SaleStarted);
+    EXPECT_TRUE(Form1->Context().SaleStarted());
     EXPECT_FALSE(Form1->SaleDone);
     EXPECT_FALSE(Form1->eStat->isEnabled());
     EXPECT_EQ(Form1->lTitle->Caption(), "Change");
@@ -63,7 +63,7 @@ TEST_F(StartSaleTest, EachSaleTakesItsOwnNumber)
 {
     start();
     ASSERT_TRUE(Form1->StartSale("CASH"));
-    Form1->SaleStarted = false; // as the end of the sale leaves it
+    tavro::test::endSale(); // as the end of the sale leaves it
     ASSERT_TRUE(Form1->StartSale(""));
     EXPECT_FALSE(header(1000).isEmpty());
     EXPECT_EQ(header(1001)["HD_CODE"], "CASH");
@@ -81,15 +81,29 @@ TEST_F(StartSaleTest, RefusalsWriteNothing)
     };
     const Case cases[] = {
         {"SaleRunning", "OP1", "S1", true, {caption + "There is already a sale started."}},
-        {"UnknownOperator", "XX", "S1", false, {caption + "Invalid operator code to start a sale."}},
-        {"UnknownStation", "OP1", "S9", false,
+        {"NoOperatorAccepted",
+         "XX",
+         "S1",
+         false,
+         {caption + "Invalid operator code to start a sale."}},
+        {"UnknownStation",
+         "OP1",
+         "S9",
+         false,
          {caption + "The station that you have entered is invalid.",
           caption + "Invalid Station Code to start a sale."}},
     };
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Form1->SaleStarted = c.running;
+        if (c.running)
+            tavro::test::runSale(1, "S1");
+        else
+            tavro::test::endSale();
+        if (c.oper == "OP1")
+            tavro::test::acceptOperator("OP1", 0, "SP1");
+        else
+            Form1->Context().clearOperator();
         Form1->eOper->setText(c.oper);
         Form1->eStat->setText(c.stat);
         messages();
@@ -97,15 +111,21 @@ TEST_F(StartSaleTest, RefusalsWriteNothing)
         EXPECT_EQ(messages(), c.transcript);
         EXPECT_EQ(rowCount("KRCSHEAD"), 0);
         EXPECT_EQ(storedRow("KRMNINFO", "NAME", {"Corner Store"})["NEXT_CSTRAN"], 1000.0);
-        EXPECT_EQ(Form1->SaleStarted, c.running);
+        EXPECT_EQ(Form1->Context().SaleStarted(), c.running);
     }
 }
 
 TEST_F(StartSaleTest, ACustomerSaleCopiesTheCustomer)
 {
-    fixture.addRow("KRARMAIN", {{"CODE", "C1"}, {"NAME", "Ann Lee"}, {"ADD1", "2 Oak Road"},
-                                {"CITY", "Salem"}, {"STATE", "OR"}, {"ZIP", "97301"},
-                                {"LEVEL", 0}, {"TAX_AUTH", "      "}, {"TELE1", "555-0199"}});
+    fixture.addRow("KRARMAIN", {{"CODE", "C1"},
+                                {"NAME", "Ann Lee"},
+                                {"ADD1", "2 Oak Road"},
+                                {"CITY", "Salem"},
+                                {"STATE", "OR"},
+                                {"ZIP", "97301"},
+                                {"LEVEL", 0},
+                                {"TAX_AUTH", "      "},
+                                {"TELE1", "555-0199"}});
     start();
     ASSERT_TRUE(dm->tbKRARMAIN->FindKey({"C1"}));
     ASSERT_TRUE(Form1->StartSale("C1"));
@@ -115,14 +135,14 @@ TEST_F(StartSaleTest, ACustomerSaleCopiesTheCustomer)
     EXPECT_EQ(head["HD_BADD1"], "2 Oak Road");
     EXPECT_EQ(head["HD_BCITY"], "Salem");
     EXPECT_EQ(head["HD_TAX_AUTH"].toString(), ""); // a blank authority: no sales tax
-    EXPECT_EQ(Form1->CustomerCode, "C1");
-    EXPECT_EQ(Form1->PriceLevel, 1);
+    EXPECT_EQ(Form1->Context().CustomerCode(), "C1");
+    EXPECT_EQ(Form1->Context().PriceLevel(), 1);
     const QStringList lines = receipt();
     const QStringList customerBlock = lines.mid(8);
-    const QStringList expected = {
-        QString(16, ' ') + "Cust: C1", QString(17, ' ') + "Ann Lee",
-        QString(15, ' ') + "2 Oak Road", QString(13, ' ') + "Salem, OR 97301",
-        QString(16, ' ') + "555-0199", ""};
+    const QStringList expected
+        = {QString(16, ' ') + "Cust: C1",   QString(17, ' ') + "Ann Lee",
+           QString(15, ' ') + "2 Oak Road", QString(13, ' ') + "Salem, OR 97301",
+           QString(16, ' ') + "555-0199",   ""};
     EXPECT_EQ(customerBlock, expected);
 }
 
@@ -132,10 +152,11 @@ TEST_F(StartSaleTest, ACustomerNotOnFileStartsNoSale)
     start();
     ASSERT_TRUE(dm->tbKRARMAIN->FindKey({"C1"}));
     EXPECT_FALSE(Form1->StartSale("C2"));
-    EXPECT_EQ(messages(),
-              QStringList{caption + "The customer code: C2 was not found. The sale was not started."});
+    EXPECT_EQ(
+        messages(),
+        QStringList{caption + "The customer code: C2 was not found. The sale was not started."});
     EXPECT_EQ(rowCount("KRCSHEAD"), 0);
-    EXPECT_FALSE(Form1->SaleStarted);
+    EXPECT_FALSE(Form1->Context().SaleStarted());
 }
 
 TEST_F(StartSaleTest, TheKitchenDisplayGetsAHeaderRow)
@@ -160,7 +181,7 @@ TEST_F(StartSaleTest, AHeaderThatCannotBeStoredLeavesNoSaleAndKeepsTheNumber)
     tavro::db::FaultInjector::setFailAfter(1);
     EXPECT_FALSE(Form1->StartSale("CASH"));
     tavro::db::FaultInjector::reset();
-    EXPECT_FALSE(Form1->SaleStarted);
+    EXPECT_FALSE(Form1->Context().SaleStarted());
     EXPECT_TRUE(Form1->eStat->isEnabled());
     EXPECT_EQ(rowCount("KRCSHEAD"), 0);
     EXPECT_EQ(storedRow("KRMNINFO", "NAME", {"Corner Store"})["NEXT_CSTRAN"], 1000.0);

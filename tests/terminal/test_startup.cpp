@@ -207,7 +207,7 @@ TEST_F(SaleScreenTest, CloseIsRefusedWhileASaleIsStarted)
 {
     TForm1& f = *Form1;
     f.Show();
-    f.SaleStarted = true;
+    tavro::test::runSale(1, "S1");
     f.Close();
     EXPECT_EQ(fixture.host().transcript(),
               QStringList({"TavroPOS Message: There is a sale started.  Complete the transaction "
@@ -215,11 +215,10 @@ TEST_F(SaleScreenTest, CloseIsRefusedWhileASaleIsStarted)
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.IniFile);
 
-    f.SaleStarted = false;
+    tavro::test::endSale();
     f.Close();
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(f.IniFile);
-    EXPECT_FALSE(f.CutCodes);
     EXPECT_FALSE(f.LoadedPanels);
 }
 

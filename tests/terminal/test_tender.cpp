@@ -8,7 +8,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/label.h"
-#include "terminal/tender_rules.h"
+#include "terminal/sale/tender_rules.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 #include "terminal/twtouchpad.h"
@@ -24,8 +24,8 @@ void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
-using tavro::test::ShownDialog;
 using tavro::test::clickButton;
+using tavro::test::ShownDialog;
 
 // ----- plain rules
 
@@ -151,27 +151,15 @@ protected:
     void startSale(double total, const QString& customer = QStringLiteral("CASH"))
     {
         f.writeIni(QStringLiteral("[Printing]\nTaxLabel=Sales Tax\n"));
-        f.addRow("KRCSSTAT", {{"CODE", "S1"},
-                              {"DESC", "Front"},
-                              {"PD_MESS", "Welcome to the store today"},
-                              {"TN_CODE1", "CS"},
-                              {"TN_DESC1", "Cash"},
-                              {"TN_ACCT1", 1010},
-                              {"TN_DEPT1", "D1"},
-                              {"TN_CODE2", "CK"},
-                              {"TN_DESC2", "Check"},
-                              {"TN_CODE3", "AR"},
-                              {"TN_DESC3", "Charge"},
-                              {"TN_CASH3", "R"},
-                              {"TN_CODE4", "CC"},
-                              {"CHECK_CHECK4", "C"},
-                              {"TN_DESC4", "Card"},
-                              {"TN_CODE5", "GC"},
-                              {"TN_DESC5", "Gift"},
-                              {"TN_CAT5", "#3"},
-                              {"TN_CODE6", "BC"},
-                              {"TN_DESC6", "Bad"},
-                              {"TN_CAT6", "#"}});
+        f.addRow(
+            "KRCSSTAT",
+            {{"CODE", "S1"},     {"DESC", "Front"},      {"PD_MESS", "Welcome to the store today"},
+             {"TN_CODE1", "CS"}, {"TN_DESC1", "Cash"},   {"TN_ACCT1", 1010},
+             {"TN_DEPT1", "D1"}, {"TN_CODE2", "CK"},     {"TN_DESC2", "Check"},
+             {"TN_CODE3", "AR"}, {"TN_DESC3", "Charge"}, {"TN_CASH3", "R"},
+             {"TN_CODE4", "CC"}, {"CHECK_CHECK4", "C"},  {"TN_DESC4", "Card"},
+             {"TN_CODE5", "GC"}, {"TN_DESC5", "Gift"},   {"TN_CAT5", "#3"},
+             {"TN_CODE6", "BC"}, {"TN_DESC6", "Bad"},    {"TN_CAT6", "#"}});
         f.addRow("KRCSZFIL", {{"STN", "S1"}});
         f.addRow("KRMNINFO", {{"NAME", "Store"}, {"NEXT_AR", 1000}});
         f.addRow("KRARMAIN", {{"CODE", "ALPHA"}, {"CREDIT", 100}, {"CUR_AR", 20}});
@@ -190,14 +178,7 @@ protected:
         f.addRow("KRCSBODY", {{"BD_TRAN", 7}, {"BD_REF", 5}, {"BD_TYPE", "I"}, {"BD_EXT", total}});
         f.startTerminal();
         f.host().answerAlways(QStringLiteral("TwMessageOk"), mrOk);
-        ASSERT_TRUE(dm->tbkrcsstat->FindKey({"S1"}));
-        ASSERT_TRUE(dm->tbkrcszfil->FindKey({"S1"}));
-        ASSERT_TRUE(dm->tbkrcshead->FindKey({7}));
-        if (customer != QLatin1String("CASH")) {
-            Form1->CustomerCode = customer;
-            ASSERT_TRUE(dm->tbKRARMAIN->FindKey({customer}));
-        }
-        Form1->SaleStarted = true;
+        tavro::test::runSale(7, "S1", customer != QLatin1String("CASH") ? customer : QString());
         f.host().clearRecord();
     }
 
@@ -297,7 +278,8 @@ TEST_F(TenderFlow, SecondTenderClosesWithChangeOutOfSlotOne)
     EXPECT_DOUBLE_EQ(shift("CHANGE"), 4);
     EXPECT_DOUBLE_EQ(shift("NUM_SALES"), 1);
     EXPECT_DOUBLE_EQ(shift("TOTAL"), 10);
-    EXPECT_EQ(lastShown(), "Sale is Complete: Sale is complete. Give customer       $4.00 in change.");
+    EXPECT_EQ(lastShown(),
+              "Sale is Complete: Sale is complete. Give customer       $4.00 in change.");
     EXPECT_EQ(Form1->lTitle->Caption(), "Change");
     EXPECT_EQ(Form1->lBalance->FontColor(), clLime);
     EXPECT_EQ(Form1->lBalance->Caption(), "      $4.00");
@@ -305,9 +287,12 @@ TEST_F(TenderFlow, SecondTenderClosesWithChangeOutOfSlotOne)
     // The receipt went to the printer whole; the screen's copy is cleared.
     ASSERT_FALSE(f.spooler().jobs().isEmpty());
     const QStringList lines = QString::fromLatin1(f.spooler().jobs().first().data).split("\r\n");
-    const QStringList trailer{"Invoice # 1000",       "",
-                              "Subtotal             $9.50", "Sales Tax            $0.50",
-                              "Total               $10.00", "Tendered            $14.00",
+    const QStringList trailer{"Invoice # 1000",
+                              "",
+                              "Subtotal             $9.50",
+                              "Sales Tax            $0.50",
+                              "Total               $10.00",
+                              "Tendered            $14.00",
                               "Change               $4.00"};
     const qsizetype at = lines.indexOf(trailer.first());
     ASSERT_GE(at, 0) << lines.join('\n').toStdString();
@@ -320,7 +305,8 @@ TEST_F(TenderFlow, ExactTenderStillClosesWithNoChange)
     Form1->Tender("CS", "10");
     EXPECT_EQ(headText("HD_TYPE"), "I");
     EXPECT_DOUBLE_EQ(head("HD_CHANGE"), 0);
-    EXPECT_EQ(lastShown(), "Sale is Complete: Sale is complete. Give customer       $0.00 in change.");
+    EXPECT_EQ(lastShown(),
+              "Sale is Complete: Sale is complete. Give customer       $0.00 in change.");
 }
 
 TEST_F(TenderFlow, ReturnTakesOnlyNegativeTenders)
@@ -354,7 +340,8 @@ struct RefusalCase
 };
 
 class TenderRefusal : public TenderFlow, public ::testing::WithParamInterface<RefusalCase>
-{};
+{
+};
 
 TEST_P(TenderRefusal, ShowsItsMessageAndWritesNothing)
 {
@@ -386,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TenderFlow, NoSaleRefusesTheTender)
 {
     startSale(10);
-    Form1->SaleStarted = false;
+    tavro::test::endSale();
     const QString before = storeSnapshot();
     Form1->Tender("CS", "10");
     EXPECT_EQ(lastShown(), "TavroPOS Message: You can not perform a tendering at this time.  "
@@ -413,7 +400,7 @@ TEST_F(TenderFlow, SlotCategorySetsExtraCopies)
 {
     startSale(10);
     Form1->Tender("GC", "2");
-    EXPECT_EQ(Form1->ExtraCopies, 2);
+    EXPECT_EQ(Form1->Context().Sale.ExtraCopies, 2);
 }
 
 TEST_F(TenderFlow, CategoryWithoutDigitEndsTheTenderBeforeAnyWrite)
@@ -422,7 +409,7 @@ TEST_F(TenderFlow, CategoryWithoutDigitEndsTheTenderBeforeAnyWrite)
     const QString before = storeSnapshot();
     Form1->Tender("BC", "2");
     EXPECT_EQ(storeSnapshot(), before);
-    EXPECT_EQ(Form1->ExtraCopies, 0);
+    EXPECT_EQ(Form1->Context().Sale.ExtraCopies, 0);
     EXPECT_FALSE(shown().isEmpty()); // the conversion error was reported
 }
 
@@ -495,7 +482,7 @@ TEST_F(TenderFlow, FailedClosingWriteLeavesTheStoreAsBefore)
             break;
         ASSERT_EQ(storeSnapshot(), before);
         EXPECT_EQ(receipt(), receiptBefore);
-        EXPECT_TRUE(Form1->SaleStarted);
+        EXPECT_TRUE(Form1->Context().SaleStarted());
         ASSERT_LT(n, 50);
     }
     EXPECT_GT(n, 3);

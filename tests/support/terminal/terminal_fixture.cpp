@@ -86,3 +86,39 @@ void TerminalFixture::addRow(const QString& table, const QVariantMap& fields)
     t.Post();
     t.Close();
 }
+
+namespace tavro::test {
+
+void acceptOperator(const QString& code, int level, const QString& slsp)
+{
+    Form1->Context().clearOperator();
+    Form1->Context().acceptOperator({code, slsp, level});
+}
+
+void runSale(double tran, const QString& station, const QString& customer, int priceLevel,
+             int receiptCopies)
+{
+    tavro::terminal::SaleContext& context = Form1->Context();
+    if (context.SaleStarted())
+        context.finishSale();
+    context.acceptStation(station, receiptCopies);
+    context.startSale(tran);
+    if (!customer.isEmpty())
+        context.setCustomer(customer, priceLevel);
+    else
+        context.setPriceLevel(priceLevel);
+}
+
+void endSale()
+{
+    Form1->Context().finishSale();
+}
+
+void changeSettings(const std::function<void(tavro::terminal::TerminalSettings&)>& change)
+{
+    tavro::terminal::TerminalSettings settings = Form1->Settings();
+    change(settings);
+    Form1->Core().setSettings(settings);
+}
+
+} // namespace tavro::test

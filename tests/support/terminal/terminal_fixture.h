@@ -12,7 +12,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+
+namespace tavro::terminal {
+struct TerminalSettings;
+}
 
 class TerminalFixture
 {
@@ -53,3 +58,18 @@ private:
     tavro::test::ScriptedModalHost m_host;
     tavro::test::RecordingSpooler m_spooler;
 };
+
+namespace tavro::test {
+
+// The running sale screen's context as the checks of a sale leave it, for tests
+// of one step: the operator accepted, the station accepted, and the sale of a
+// header the test has stored running with its customer (none: a cash sale).
+void acceptOperator(const QString& code, int level = 0, const QString& slsp = QString());
+void runSale(double tran, const QString& station, const QString& customer = QString(),
+             int priceLevel = 1, int receiptCopies = 1);
+// Ends the context's running sale, as the end of a sale leaves it.
+void endSale();
+// Changes the running sale screen's settings, as another Tillbrook.ini would.
+void changeSettings(const std::function<void(tavro::terminal::TerminalSettings&)>& change);
+
+} // namespace tavro::test

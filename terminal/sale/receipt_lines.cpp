@@ -1,16 +1,16 @@
 // The receipt and pole display texts of starting a sale and selling items.
 // Terminal layer.
-#include "terminal/receipt_lines.h"
+#include "terminal/sale/receipt_lines.h"
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
-#include "terminal/sale_services.h"
+#include "terminal/sale/sale_constants.h"
+#include "terminal/sale/shared_services.h"
 
 namespace tavro::terminal {
 
 namespace {
-constexpr int receiptWidth = 40;
 
 QString centred(const QString& text)
 {
@@ -39,8 +39,8 @@ QStringList saleHeaderLines(const CompanyLines& company, double tran, const QDat
               << centred(customer->add1);
         if (!customer->add2.isEmpty())
             lines << centred(customer->add2);
-        lines << centred(customer->city + QStringLiteral(", ") + customer->state
-                         + QLatin1Char(' ') + customer->zip);
+        lines << centred(customer->city + QStringLiteral(", ") + customer->state + QLatin1Char(' ')
+                         + customer->zip);
         if (FilledBeyondBlanks(customer->phone, 2))
             lines << centred(customer->phone);
         if (FilledBeyondBlanks(customer->contact, 2))
@@ -81,8 +81,8 @@ QString poleItemLine(const QString& description, double quantity, double ext)
     const QString e = Trim(Format(QStringLiteral("%11.2f"), ext));
     if (quantity != 1) {
         const QString q = Trim(Format(QStringLiteral("%11.0f"), quantity));
-        return q + QLatin1Char(' ')
-               + Copy(description, 1, 20 - (Length(q) + Length(e) + 3)) + QLatin1Char(' ') + e;
+        return q + QLatin1Char(' ') + Copy(description, 1, 20 - (Length(q) + Length(e) + 3))
+               + QLatin1Char(' ') + e;
     }
     return Copy(description, 1, 20 - (Length(e) + 2)) + QLatin1Char(' ') + e;
 }

@@ -4,14 +4,13 @@
 // Terminal layer.
 #pragma once
 
+#include "terminal/sale/sale_constants.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace tavro::terminal {
-
-// A sale carries up to five two-character tax codes side by side.
-inline constexpr int taxCodeCount = 5;
 
 // Code i (1 to 5) of HD_TAX_AUTH; empty past the end of the text.
 QString taxCode(const QString& taxAuth, int i);

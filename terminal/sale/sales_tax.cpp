@@ -1,7 +1,7 @@
 // The plain computations of sales tax. Terminal layer.
-#include "terminal/sales_tax.h"
+#include "terminal/sale/sales_tax.h"
 
-#include "terminal/sale_services.h"
+#include "terminal/sale/shared_services.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The plain computations behind an item's unit price. Terminal layer.
-#include "terminal/item_price.h"
+#include "terminal/sale/item_price.h"
 
 #include "platform/rtl/numbers.h"
 

@@ -3,14 +3,14 @@
 // the receipt-copy code of a slot. UI-free part of the terminal layer.
 #pragma once
 
+#include "terminal/sale/sale_constants.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 namespace tavro::terminal {
-
-constexpr int tenderSlotCount = 15;
 
 // The first slot (1..15) whose TN_CODE equals `code`; slot 1 when none does.
 // `slotCodes` holds TN_CODE1..TN_CODE15 in order.

@@ -1,11 +1,12 @@
 // The terminal's record-lock retry loop over the table layer's Edit.
 // Terminal layer.
-#include "terminal/lock_retry.h"
+#include "terminal/sale/lock_retry.h"
 
 #include "platform/db/db_errors.h"
 #include "platform/db/tbtable.h"
 #include "platform/os/sleeper.h"
-#include "terminal/sale_services.h"
+#include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_screen.h"
 
 namespace tavro::terminal {
 
@@ -23,7 +24,7 @@ void editWithRetry(TtbTable& table, const QString& text, int quietTries)
         if (failures <= quietTries)
             tavro::os::Sleep(10);
         else
-            MessageOk(text, QStringLiteral("Record Locked"));
+            saleCore().screen().MessageOk(text, QStringLiteral("Record Locked"));
     }
 }
 

@@ -1,19 +1,16 @@
 // Plain computations of a sale's closing receipt lines and copies. UI-free part
 // of the terminal layer.
-#include "terminal/receipt_finish.h"
+#include "terminal/sale/receipt_finish.h"
 
 #include "platform/rtl/format.h"
 #include "platform/rtl/numbers.h"
-#include "terminal/sale_services.h"
+#include "terminal/sale/sale_constants.h"
+#include "terminal/sale/shared_services.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace tavro::terminal {
-
-namespace {
-constexpr int receiptWidth = 40;
-}
 
 QStringList nutritionLines(const NutritionValues& totals, const NutritionTexts& names,
                            const NutritionTexts& units)

@@ -3,6 +3,8 @@
 // UI-free part of the terminal layer; the sale screen's KitchenTickets uses them.
 #pragma once
 
+#include "terminal/sale/sale_constants.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -11,8 +13,6 @@
 #include <bitset>
 
 namespace tavro::terminal {
-
-constexpr int kitchenPrinterCount = 5;
 
 // The kitchen printers (bit k for printer k + 1) whose category pattern matches
 // `category`; a null or empty pattern matches nothing.

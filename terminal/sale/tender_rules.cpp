@@ -1,11 +1,11 @@
 // The plain rules of tenders and header balances. UI-free part of the terminal
 // layer.
-#include "terminal/tender_rules.h"
+#include "terminal/sale/tender_rules.h"
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strutils.h"
-#include "terminal/sale_services.h"
+#include "terminal/sale/shared_services.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // Plain computations of the kitchen tickets: pattern match, printer choice and
 // ticket text. UI-free part of the terminal layer.
-#include "terminal/kitchen_tickets.h"
+#include "terminal/sale/kitchen_tickets.h"
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
-#include "terminal/function_codes.h"
+#include "terminal/sale/wildcard.h"
 
 #include <algorithm>
 

@@ -3,6 +3,8 @@
 // breaks. No tables and no form; TForm1::LookupItemPrice feeds them. Terminal layer.
 #pragma once
 
+#include "terminal/sale/sale_constants.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,10 +12,6 @@
 #include <optional>
 
 namespace tavro::terminal {
-
-// An item has ten price levels, ten package sizes or break limits, and a
-// multiplier row has ten factors.
-inline constexpr int priceLevelCount = 10;
 
 using LevelValues = std::array<double, priceLevelCount>; // level n at [n - 1]
 

@@ -3,6 +3,8 @@
 // and the name of the receipt copy file. UI-free part of the terminal layer.
 #pragma once
 
+#include "terminal/sale/sale_constants.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,6 @@
 
 namespace tavro::terminal {
 
-constexpr int nutritionValueCount = 15;
 using NutritionValues = std::array<double, nutritionValueCount>;
 // Names (KRINNUTR Code1..15) or units (UOM1..15) of the values, 1 at [0].
 using NutritionTexts = std::array<QString, nutritionValueCount>;

@@ -1,0 +1,43 @@
+// The sale's core of the running terminal. Terminal layer (the sale's core).
+#include "terminal/sale/sale_core.h"
+
+#include "terminal/sale/sale_screen.h"
+
+namespace tavro::terminal {
+
+namespace {
+
+SaleCore* current = nullptr;
+
+} // namespace
+
+SaleCore::SaleCore(SaleScreen& screen)
+    : m_screen(screen)
+{
+    current = this;
+}
+
+SaleCore::~SaleCore()
+{
+    if (current == this)
+        current = nullptr;
+}
+
+void SaleCore::progress(const QString& text) const
+{
+    if (m_settings.DebugLines)
+        m_screen.ShowMessage(text);
+}
+
+SaleCore& saleCore()
+{
+    Q_ASSERT(current);
+    return *current;
+}
+
+bool hasSaleCore()
+{
+    return current != nullptr;
+}
+
+} // namespace tavro::terminal

@@ -1,0 +1,63 @@
+// The core's entry points of sale work not built yet: each is called where its
+// step of a sale belongs and answers "nothing to do" until the work that owns
+// it fills it in (defined in sale_pending.cpp; move the definition to the
+// feature's own file of the core when building it). Terminal layer (the sale's
+// core).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tavro::terminal {
+
+class SaleCore;
+struct TerminalSettings;
+
+// --- weighed, random-weight and cross-referenced items
+
+// The line's quantity after the scale and tare rules for an item of unit Uom
+// and tare Weight, sold with the typed Quantity. Until built: Quantity.
+double WeighLine(SaleCore& core, const QString& Uom, double Weight, double Quantity);
+
+// What a random-weight label sells instead of the code typed: AddItem is called
+// with these; none when Code is not such a label. Until built: none.
+struct LabelItem
+{
+    QString code;
+    QString quantity;
+    QString priceText;
+};
+std::optional<LabelItem> RandomWeightLabel(const TerminalSettings& settings, const QString& Code);
+
+// The item code of a manufacturer's or cross-reference code; empty when none
+// matches. Until built: empty.
+QString FindCrossReference(SaleCore& core, const QString& Code);
+
+// --- recipes and follow-on items
+
+// Queues the follow-on items of item Code sold in Quantity into the context's
+// FollowOnItems; ParentRef is the line reference the item's line is about to
+// take. Until built: nothing.
+void QueueFollowOnItems(SaleCore& core, const QString& Code, double Quantity, double ParentRef);
+
+// --- customer rewards
+
+// What UpdateRewards works on: the line just stored and its sale.
+struct RewardLine
+{
+    QString type;     // BD_TYPE
+    QString item;     // BD_ITEM
+    double quantity;  // BD_QUAN
+    QString customer; // HD_CODE
+    double tran;      // HD_TRAN
+};
+// Writes the line's reward points into KRCRHIST inside the item's transaction and
+// returns the receipt lines it adds. Until built: nothing, no lines.
+QStringList UpdateRewards(SaleCore& core, const RewardLine& line);
+
+// The open reward points of a customer (ShowPoints shows them). Until built: 0.
+double CustomerPoints(SaleCore& core, const QString& Customer);
+
+} // namespace tavro::terminal
