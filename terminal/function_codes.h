@@ -18,9 +18,9 @@ void addDeviceFunctionCodes(FunctionTable& table, TForm1& form);  // sale_device
 void addNotesFunctionCodes(FunctionTable& table, TForm1& form);   // sale_finish.cpp
 void addCommentFunctionCodes(FunctionTable& table, TForm1& form); // sale_comments.cpp
 void addResetFunctionCodes(FunctionTable& table, TForm1& form);   // sale_reset.cpp
+void addTipFunctionCodes(FunctionTable& table, TForm1& form);     // sale_tips.cpp (AT)
 
 // --- built later (sale_pending.cpp until their work takes them over)
-void addTipFunctionCodes(FunctionTable& table, TForm1& form);              // AT
 void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // PA
 void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form);          // PO
 void addReprintFunctionCodes(FunctionTable& table, TForm1& form);          // RP

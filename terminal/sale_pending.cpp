@@ -113,8 +113,6 @@ void TForm1::XTotals() {}
 
 void TForm1::ZTotals() {}
 
-void TForm1::AddTip() {}
-
 void TForm1::RunQuestions() {}
 
 void TForm1::StudentQuestionsReport() {}
@@ -146,11 +144,6 @@ void add(FunctionTable& table, const char* code, std::function<void()> run)
 }
 
 } // namespace
-
-void addTipFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "AT", [&form] { form.AddTip(); });
-}
 
 void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
 {

@@ -4,8 +4,11 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
+#include "terminal/dialogs/creditcard.h"
+#include "terminal/dialogs/gettran.h"
 #include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/dialogs/krcsrset_form.h"
+#include "terminal/dialogs/manualcard.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/twabout.h"
 #include "terminal/twcomments.h"
@@ -78,15 +81,18 @@ QList<StartupForm> startupForms()
     StartupForm customers = row("TKrarmcst", "Error creating customer form.");
     customers.stopsStartup = true;
     forms.append(customers);
-    forms.append(row("TwCreditCard", "Error creating credit card form."));
+    forms.append(row("TwCreditCard", "Error creating credit card form.",
+                     [] { Application->CreateForm(wCreditCard); }));
     forms.append(row("TwKRCSRSET", "Error creating reset form.",
                      [] { Application->CreateForm(wKRCSRSET); }));
     forms.append(row("TwDeleteLine", "Error creating delete line form.",
                      [] { Application->CreateForm(wDeleteLine); }));
     forms.append(row("Twkrarlurp", "Error creating customer lookup form."));
     forms.append(row("Twkrstlkup", "Error creating station lookup form."));
-    forms.append(row("TwManual", "Error creating manual credit card form."));
-    forms.append(row("TwGetTran", "Error creating get transaction form."));
+    forms.append(row("TwManual", "Error creating manual credit card form.",
+                     [] { Application->CreateForm(wManual); }));
+    forms.append(row("TwGetTran", "Error creating get transaction form.",
+                     [] { Application->CreateForm(wGetTran); }));
     return forms;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/rtl/inifile.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/strings_list.h"
+#include "terminal/sale/card_exchange.h"
+#include "terminal/sale/card_tips.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_screen.h"
 
@@ -357,6 +359,15 @@ public:
     void FindCrossReference(const QString& Code, QString& ItemCode);
     void ShowPoints() override;
     // -- end of later section
+
+    // ----- card requests and tips (sale_tips.cpp; AddTip above)
+    // This terminal's card exchange, shared by the card dialog and the tips, so
+    // that only one request is out at a time.
+    tavro::terminal::CardExchange CardRequests;
+    tavro::terminal::CardTips Tips;
+    // The poll of a tip's answer (ccTimer, every 250 ms).
+    void ccTimerTimer();
+    // -- end of card section
 
 protected:
     void FormCreate() override;

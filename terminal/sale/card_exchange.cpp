@@ -205,7 +205,7 @@ void CardExchange::logLateAnswer(const TerminalSettings& settings, const QString
     makeDirectoryOf(log);
     const QString entry = FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), Now())
                           + QLatin1Char(' ') + cardFileNames(settings).answer + QStringLiteral(": ")
-                          + line;
+                          + maskCardNumbersIn(line);
     writeNewFile(log, tavro::rtl::toWindows1252(entry) + "\r\n",
                  QIODevice::WriteOnly | QIODevice::Append);
 }

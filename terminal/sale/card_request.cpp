@@ -182,6 +182,23 @@ QString maskedCardNumber(const QString& number)
     return QStringLiteral("*****") + number.right(4);
 }
 
+QString maskCardNumbersIn(const QString& line)
+{
+    QString out;
+    qsizetype at = 0;
+    while (at < line.size()) {
+        qsizetype end = at;
+        while (end < line.size() && line.at(end).isDigit())
+            ++end;
+        if (end - at >= 12)
+            out += maskedCardNumber(line.mid(at, end - at));
+        else
+            out += line.mid(at, qMax<qsizetype>(end - at, 1));
+        at = qMax(end, at + 1);
+    }
+    return out;
+}
+
 CardVerdict judgeCardAnswer(CardFormat format, const QString& line)
 {
     if (format == CardFormat::FixedWidth) {

@@ -100,6 +100,10 @@ QString tipRequest(const CardRequestSettings& settings, const CardSaleHeader& he
 // "*****" followed by the last four characters of the number.
 QString maskedCardNumber(const QString& number);
 
+// An answer line as it may be shown or logged: every run of 12 or more digits
+// (a card number that a card program might echo) is masked to its last four.
+QString maskCardNumbersIn(const QString& line);
+
 // The verdict of an answer line.
 struct CardVerdict
 {
