@@ -6,6 +6,7 @@
 #include "platform/vcl/dialogs.h"
 #include "terminal/dialogs/creditcard.h"
 #include "terminal/dialogs/gettran.h"
+#include "terminal/dialogs/krarmpay_form.h"
 #include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/dialogs/krcsrset_form.h"
 #include "terminal/dialogs/manualcard.h"
@@ -76,7 +77,8 @@ QList<StartupForm> startupForms()
                      [] { Application->CreateForm(wComments); }));
     forms.append(
         row("TwAbout", "Error creating about form.", [] { Application->CreateForm(wAbout); }));
-    forms.append(row("Twkrarmpay", "Error creating payment on account form."));
+    forms.append(row("Twkrarmpay", "Error creating payment on account form.",
+                     [] { Application->CreateForm(krarmpay); }));
     forms.append(row("TwSerial", "Error creating serial number form."));
     StartupForm customers = row("TKrarmcst", "Error creating customer form.");
     customers.stopsStartup = true;
