@@ -19,9 +19,9 @@ void addNotesFunctionCodes(FunctionTable& table, TForm1& form);   // sale_finish
 void addCommentFunctionCodes(FunctionTable& table, TForm1& form); // sale_comments.cpp
 void addResetFunctionCodes(FunctionTable& table, TForm1& form);   // sale_reset.cpp
 void addTipFunctionCodes(FunctionTable& table, TForm1& form);     // sale_tips.cpp (AT)
+void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // sale_payment.cpp (PA)
 
 // --- built later (sale_pending.cpp until their work takes them over)
-void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // PA
 void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form);          // PO
 void addReprintFunctionCodes(FunctionTable& table, TForm1& form);          // RP
 void addClockFunctionCodes(FunctionTable& table, TForm1& form);            // TI TO

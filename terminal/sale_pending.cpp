@@ -88,8 +88,6 @@ void TForm1::ReloadSale() {}
 
 void TForm1::ReprintSale() {}
 
-void TForm1::PaymentOnAccount() {}
-
 void TForm1::PaidOut() {}
 
 void TForm1::ClockIn() {}
@@ -131,11 +129,6 @@ void add(FunctionTable& table, const char* code, std::function<void()> run)
 }
 
 } // namespace
-
-void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "PA", [&form] { form.PaymentOnAccount(); });
-}
 
 void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form)
 {

@@ -220,7 +220,8 @@ PaymentPosted postPayment(SaleCore& core, const PaymentEntry& entry, const Payme
         posted.newBalance = num(customers, "OPEN_BAL");
         transaction.Commit();
     } catch (...) {
-        discardPendingWrites({&head, &body, &shift, &customers, &invoices, &company});
+        // Lines first: a line still pending would be stored when its header moves.
+        discardPendingWrites({&body, &head, &shift, &customers, &invoices, &company});
         throw;
     }
     return posted;
