@@ -19,6 +19,8 @@
 #include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
 
+#include <algorithm>
+
 Twkrarmpay* krarmpay = nullptr;
 
 namespace {
@@ -128,7 +130,8 @@ void Twkrarmpay::PreparePayment(const QString& CustomerCode)
     cxTextEdit3->Clear();
     cxDateEdit1->setDate(Date());
 
-    // The list is built again; the payment type chosen last stays chosen.
+    // The list is built again; the payment type chosen last stays chosen, and
+    // the first slot's is offered when there was none.
     const QString chosen = cxComboBox1->Text();
     cxComboBox1->Items()->Clear();
     if (locateStation(core)) {
@@ -139,5 +142,5 @@ void Twkrarmpay::PreparePayment(const QString& CustomerCode)
                 cxComboBox1->Items()->Add(code + QStringLiteral(" - ") + strAt(stat, "TN_DESC", i));
         }
     }
-    cxComboBox1->setItemIndex(cxComboBox1->findText(chosen));
+    cxComboBox1->setItemIndex(std::max(cxComboBox1->findText(chosen), 0));
 }
