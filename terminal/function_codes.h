@@ -18,15 +18,15 @@ void addDeviceFunctionCodes(FunctionTable& table, TForm1& form);  // sale_device
 void addNotesFunctionCodes(FunctionTable& table, TForm1& form);   // sale_finish.cpp
 void addCommentFunctionCodes(FunctionTable& table, TForm1& form); // sale_comments.cpp
 void addResetFunctionCodes(FunctionTable& table, TForm1& form);   // sale_reset.cpp
+void addClockFunctionCodes(FunctionTable& table, TForm1& form);   // sale_shift.cpp
+void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form); // sale_shift.cpp
+void addZOutFunctionCodes(FunctionTable& table, TForm1& form);    // sale_shift.cpp
+void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form); // sale_shift.cpp
 void addTipFunctionCodes(FunctionTable& table, TForm1& form);     // sale_tips.cpp (AT)
 void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // sale_payment.cpp (PA)
 
 // --- built later (sale_pending.cpp until their work takes them over)
-void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form);          // PO
 void addReprintFunctionCodes(FunctionTable& table, TForm1& form);          // RP
-void addClockFunctionCodes(FunctionTable& table, TForm1& form);            // TI TO
-void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form);          // XT
-void addZOutFunctionCodes(FunctionTable& table, TForm1& form);             // ZT
 void addLookupFunctionCodes(FunctionTable& table, TForm1& form);           // IL FC LP FU FX
 void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form);        // SO CQ FO
 void addVoidFunctionCodes(FunctionTable& table, TForm1& form);             // VO

@@ -35,8 +35,6 @@ void TForm1::CheckRecipes(const QString&, double) {}
 
 void TForm1::AskLineQuestions(double, double) {}
 
-void TForm1::AddNextFollowOnItem(double) {}
-
 // ===== end of starting a sale, adding items, totals
 
 // ===== prices and tax
@@ -66,10 +64,6 @@ void TForm1::InvoiceQuestions(double) {}
 
 // ===== work built later
 
-void TForm1::MaintainCustomer(const QString&) {}
-
-void TForm1::ChangeCustomerCode() {}
-
 void TForm1::DepartmentSale(const QString&, const QString&) {}
 
 void TForm1::DeleteSale() {}
@@ -88,15 +82,6 @@ void TForm1::ReloadSale() {}
 
 void TForm1::ReprintSale() {}
 
-void TForm1::PaidOut() {}
-
-void TForm1::ClockIn() {}
-
-void TForm1::ClockOut() {}
-
-void TForm1::XTotals() {}
-
-void TForm1::ZTotals() {}
 
 void TForm1::RunQuestions() {}
 
@@ -110,8 +95,6 @@ void TForm1::FindCrossReference(const QString& Code, QString& ItemCode)
 {
     ItemCode = tavro::terminal::FindCrossReference(Core(), Code);
 }
-
-void TForm1::ShowPoints() {}
 
 // ===== end of work built later
 
@@ -130,30 +113,9 @@ void add(FunctionTable& table, const char* code, std::function<void()> run)
 
 } // namespace
 
-void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "PO", [&form] { form.PaidOut(); });
-}
-
 void addReprintFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "RP", [&form] { form.ReprintSale(); });
-}
-
-void addClockFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "TI", [&form] { form.ClockIn(); });
-    add(table, "TO", [&form] { form.ClockOut(); });
-}
-
-void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "XT", [&form] { form.XTotals(); });
-}
-
-void addZOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "ZT", [&form] { form.ZTotals(); });
 }
 
 void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
@@ -166,13 +128,6 @@ void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
 void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "VO", [&form] { form.VoidSale(); });
-}
-
-void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    // MC maintains customers from an empty customer code.
-    add(table, "MC", [&form] { form.MaintainCustomer(QString()); });
-    add(table, "CC", [&form] { form.ChangeCustomerCode(); });
 }
 
 void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)

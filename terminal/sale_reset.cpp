@@ -8,6 +8,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/vcl/date_edit.h"
 #include "terminal/dialogs/krcsrset_form.h"
+#include "terminal/sale/outside_programs.h"
 
 void TForm1::ResetStations()
 {
@@ -18,7 +19,10 @@ void TForm1::ResetStations()
             MessageOk(QStringLiteral("Not all grading questions have been answered.  Click OK and "
                                      "answer all questions."),
                       QStringLiteral("Complete Questions"));
-            tavro::os::WinExec(QStringLiteral("questions.exe ") + Context().Operator().slsp);
+            // The operator's SLSP is one argument, whatever it holds.
+            const tavro::terminal::ProgramCall questions
+                = tavro::terminal::questionsProgram(Context().Operator().slsp);
+            tavro::os::startProgram(questions.program, questions.arguments);
             return;
         }
         if (MessageYesNo(QStringLiteral("Not all Grading questions have been answered.  Would you "

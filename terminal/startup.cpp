@@ -7,11 +7,17 @@
 #include "terminal/dialogs/creditcard.h"
 #include "terminal/dialogs/gettran.h"
 #include "terminal/dialogs/krarlurp_form.h"
+#include "terminal/dialogs/krarmcst_form.h"
 #include "terminal/dialogs/krarmpay_form.h"
 #include "terminal/dialogs/krcsford_form.h"
 #include "terminal/dialogs/krcslgin_form.h"
+#include "terminal/dialogs/krcsmpos_form.h"
 #include "terminal/dialogs/krcsrset_form.h"
+#include "terminal/dialogs/krcsxtee_form.h"
+#include "terminal/dialogs/krcsztee_form.h"
+#include "terminal/dialogs/krgllkup_form.h"
 #include "terminal/dialogs/krstlkup_form.h"
+#include "terminal/dialogs/krtcclki_form.h"
 #include "terminal/dialogs/manualcard.h"
 #include "terminal/dialogs/twcustlookup.h"
 #include "terminal/dialogs/twfuncmenu.h"
@@ -59,6 +65,9 @@ QList<StartupForm> startupForms()
         auto* module = new Tdm;
         dm = module;
         module->runCreate();
+        // A terminal without its store cannot sell: start-up ends after its messages.
+        if (!module->StoreOpened())
+            throw EStoreNotOpened();
     }));
     forms.append(row("TwPassword", "Error creating password form.",
                      [] { Application->CreateForm(wPassword); }));
@@ -79,15 +88,20 @@ QList<StartupForm> startupForms()
                      [] { Application->CreateForm(wMessageYesNo); }));
     forms.append(row("Tkrcslgin", "Error creating login form.",
                      [] { Application->CreateForm(krcslgin); }));
-    forms.append(row("TKRCSMPOS", "Error creating paid out form."));
-    forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
-    forms.append(row("Tkrtcclki", "Error creating clock in form."));
+    forms.append(row("TKRCSMPOS", "Error creating paid out form.",
+                     [] { Application->CreateForm(KRCSMPOS); }));
+    forms.append(row("Tkrgllkup", "Error creating gl lookup form.",
+                     [] { Application->CreateForm(krgllkup); }));
+    forms.append(row("Tkrtcclki", "Error creating clock in form.",
+                     [] { Application->CreateForm(krtcclki); }));
     forms.append(row("Tkrcsford", "Error creating find order form.",
                      [] { Application->CreateForm(krcsford); }));
     forms.append(row("TwTouchpad", "Error creating touchpad form.",
                      [] { Application->CreateForm(wTouchpad); }));
-    forms.append(row("Tkrcsxtee", "Error creating XT form."));
-    forms.append(row("Tkrcsztee", "Error creating ZT form."));
+    forms.append(row("Tkrcsxtee", "Error creating XT form.",
+                     [] { Application->CreateForm(krcsxtee); }));
+    forms.append(row("Tkrcsztee", "Error creating ZT form.",
+                     [] { Application->CreateForm(krcsztee); }));
     forms.append(row("TwComments", "Error creating comments form.",
                      [] { Application->CreateForm(wComments); }));
     forms.append(
@@ -95,7 +109,8 @@ QList<StartupForm> startupForms()
     forms.append(row("Twkrarmpay", "Error creating payment on account form.",
                      [] { Application->CreateForm(krarmpay); }));
     forms.append(row("TwSerial", "Error creating serial number form."));
-    StartupForm customers = row("TKrarmcst", "Error creating customer form.");
+    StartupForm customers = row("TKrarmcst", "Error creating customer form.",
+                                [] { Application->CreateForm(Krarmcst); });
     customers.stopsStartup = true;
     forms.append(customers);
     forms.append(row("TwCreditCard", "Error creating credit card form.",
@@ -128,6 +143,8 @@ void runStartup(const QList<StartupForm>& forms)
         }
         try {
             form.create();
+        } catch (const EStoreNotOpened&) {
+            throw;
         } catch (...) {
             ShowMessage(form.failureText);
             if (form.stopsStartup)
@@ -158,6 +175,9 @@ int runTillbrook()
     sinceStart.start();
     try {
         runStartup();
+    } catch (const EStoreNotOpened&) {
+        endRun();
+        return 1;
     } catch (const std::exception& e) {
         Application->ShowException(e);
         endRun();

@@ -16,6 +16,8 @@ namespace {
 // Idle statements a connection keeps for reuse; beyond this it drops them all.
 constexpr int idleLimit = 400;
 
+quint64 g_prepared = 0;
+
 bool isWriteStatement(const QString& sql)
 {
     const QString head = sql.trimmed().left(6).toUpper();
@@ -62,6 +64,7 @@ void StatementHandle::release() noexcept
 std::unique_ptr<Statement> Connection::prepare(const QString& sql)
 {
     auto statement = prepareStatement(sql);
+    ++g_prepared;
     statement->m_sql = sql;
     if (isWriteStatement(sql)) {
         // A write whose table is not known counts as one on every table.
@@ -98,6 +101,24 @@ void Connection::giveBack(std::unique_ptr<Statement> statement) noexcept
     }
 }
 
+std::optional<TableDef> Connection::layoutOf(const QString& name)
+{
+    const QString key = name.toUpper();
+    if (!m_layoutsRead) {
+        m_layoutsRead = true;
+        for (TableDef& table : readAllTables()) {
+            const QString stored = table.name.toUpper();
+            m_layouts.emplace(stored, std::move(table));
+        }
+    }
+    if (auto it = m_layouts.find(key); it != m_layouts.end())
+        return it->second;
+    auto layout = readTable(name);
+    if (layout)
+        m_layouts.emplace(key, *layout);
+    return layout;
+}
+
 QString Connection::insertRow(const QString& quotedTable, const QStringList& quotedColumns) const
 {
     QStringList marks;
@@ -131,6 +152,7 @@ void Connection::commitLevel(int level)
 
 void Connection::rollbackLevel(int level)
 {
+    ++rollbacks;
     depth = level - 1;
     try {
         rollbackTransaction(level);
@@ -185,6 +207,18 @@ void Statement::bind(int index, const QVariant& value)
         bindText(index, value.toString());
         break;
     }
+}
+
+std::shared_ptr<Connection> open(const QString& storeFile, OpenMode mode)
+{
+    if (storeFile.endsWith(QLatin1String(".server")))
+        return openPostgres(readServerFile(storeFile), storeFile, mode);
+    return openSqlite(storeFile, mode);
+}
+
+quint64 preparedCount()
+{
+    return g_prepared;
 }
 
 QString quoteIdentifier(const QString& name)

@@ -120,9 +120,16 @@ public:
 
     // The stored layout of a table (name as stored), or nullopt when it is missing.
     virtual std::optional<TableDef> readTable(const QString& name) = 0;
+    // The same, read once per connection: the terminal changes no layout.
+    std::optional<TableDef> layoutOf(const QString& name);
+    // Every table's layout at once, where that is cheaper than one by one (the
+    // server); empty otherwise.
+    virtual std::vector<TableDef> readAllTables() { return {}; }
     virtual void createTable(const TableDef& table) = 0;
     virtual bool hasStoreMarker() = 0;
     virtual void writeStoreMarker() = 0;
+    // The tables (and views) of the store's database as stored.
+    virtual QStringList tableNames() = 0;
 
     // --- the dialect
     // The stable identity of a row, as SQL.
@@ -135,6 +142,19 @@ public:
     // An INSERT of every column given, from which insertedRowId reads the new row.
     virtual QString insertRow(const QString& quotedTable, const QStringList& quotedColumns) const;
     virtual qint64 insertedRowId(Statement& insert) = 0;
+
+    // What the connection last read stands for: equal stamps mean that no
+    // connection committed anything in between (nullopt: the engine cannot tell).
+    // freshStamp first looks at the state as of now.
+    virtual std::optional<quint64> readStamp() { return std::nullopt; }
+    virtual std::optional<quint64> freshStamp() { return std::nullopt; }
+    // Rollbacks on this connection (of any level): rows read since its writes may
+    // stand for values the rollback undid.
+    quint64 rollbacks = 0;
+
+    // Counts the engine's sessions: row locks taken in an earlier one are gone
+    // (a server connection that was lost and opened again).
+    virtual quint64 sessionEpoch() const { return 0; }
 
     // Row locks between processes, held by this process.
     virtual bool tryLockRow(const QString& table, qint64 rowId) = 0;
@@ -173,6 +193,8 @@ private:
     std::map<QString, quint64> m_tableWrites;
     std::vector<std::pair<QString, qint64>> m_keptRows;
     std::map<QString, std::vector<std::unique_ptr<Statement>>> m_idle;
+    std::map<QString, TableDef> m_layouts; // by upper-case name
+    bool m_layoutsRead = false;
     int m_idleCount = 0;
 };
 
@@ -183,6 +205,24 @@ enum class OpenMode { Existing, Create, Check };
 // The embedded default engine.
 std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mode);
 
+// The server engine: conninfo is a libpq connection string; serverFile is the
+// tavro.server file it came from, which names the store in messages.
+std::shared_ptr<Connection> openPostgres(const QString& conninfo, const QString& serverFile,
+                                         OpenMode mode);
+// The connection string a tavro.server file holds (its first line that is not
+// empty or a # comment).
+QString readServerFile(const QString& serverFile);
+// A connection string as messages may show it: without its password.
+QString shownServer(const QString& conninfo);
+
+// The engine a store file stands for: tavro.server is a server, anything else
+// an SQLite database file.
+std::shared_ptr<Connection> open(const QString& storeFile, OpenMode mode);
+
 QString quoteIdentifier(const QString& name);
+
+// Statements prepared by every connection of the process so far (for tests of
+// the statement cache).
+quint64 preparedCount();
 
 } // namespace tavro::db::engine

@@ -207,6 +207,24 @@ public:
     }
     qint64 insertedRowId(Statement&) override { return sqlite3_last_insert_rowid(m_db); }
 
+    // The pager's data version: it moves whenever a connection commits to the
+    // file, and is brought up to date by every read transaction.
+    std::optional<quint64> readStamp() override
+    {
+        unsigned int version = 0;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+            return std::nullopt;
+        return version;
+    }
+    std::optional<quint64> freshStamp() override
+    {
+        if (!m_touch)
+            m_touch = prepare(QStringLiteral("PRAGMA data_version"));
+        m_touch->step("Reading the store's version");
+        m_touch->reset();
+        return readStamp();
+    }
+
     std::optional<TableDef> readTable(const QString& name) override
     {
         auto found = prepare(QStringLiteral(
@@ -297,6 +315,17 @@ public:
         return found;
     }
 
+    QStringList tableNames() override
+    {
+        auto tables = prepare(QStringLiteral(
+            "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') ORDER BY name"));
+        QStringList names;
+        while (tables->step("Listing the tables"))
+            names << tables->columnText(0);
+        tables->reset();
+        return names;
+    }
+
     void writeStoreMarker() override
     {
         exec(QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT NOT NULL); "
@@ -352,6 +381,7 @@ private:
     sqlite3* m_db;
     QString m_file;
     std::shared_ptr<RecordLockFile> m_locks;
+    std::unique_ptr<Statement> m_touch;
 };
 
 } // namespace

@@ -195,6 +195,8 @@ private:
     std::optional<tavro::db::IndexDef> resolveIndex(const QString& indexName,
                                                     const QString& indexFieldNames) const;
     void applyIndex(const std::optional<tavro::db::IndexDef>& index);
+    bool hasIndex(const std::optional<tavro::db::IndexDef>& index) const;
+    void switchIndex(const std::optional<tavro::db::IndexDef>& index);
     void applyFilter(const QString& text);
     void rebuildWhere();
     QString keyPrefixTuple(int count, bool unindexed = false) const;
@@ -203,6 +205,8 @@ private:
     int bindWhere(tavro::db::engine::Statement& statement, int param = 1) const;
     tavro::db::engine::Statement& keysetQuery(bool forward, bool sameKey);
     int readKeyset(bool forward, const QVariantList& key, int limit);
+    int collectRows(tavro::db::engine::Statement& q, int rows, const char* what);
+    void startAhead(bool forward, int rows, int limit);
     tavro::db::engine::Statement& query(int kind);
     tavro::db::engine::Statement& keyQuery(bool nearest, int count);
     QVariantList keyValues(const QVariantList& values, const char* operation) const;
@@ -210,6 +214,8 @@ private:
     void readColumns(const tavro::db::engine::Statement& statement,
                      tavro::db::RowBuffer& values) const;
     void loadRow(const tavro::db::engine::Statement& statement);
+    void noteRowRead();
+    bool rowIsCurrent() const;
     bool stepRow(bool forward);
     void setNoRow();
     bool runRowQuery(tavro::db::engine::Statement& statement, int firstParam,

@@ -9,6 +9,7 @@
 #include "platform/db/tbtable_p.h"
 #include "platform/db/tdatasource.h"
 
+#include <bit>
 #include <cmath>
 
 using namespace tavro::db;
@@ -95,6 +96,8 @@ void TtbTable::applyIndex(const std::optional<IndexDef>& index)
         link.assign(keys.begin(), keys.begin() + masterFields.size());
     }
     d->keyColumns = std::move(keys);
+    // Keys of a unique index never tie: the row identity adds nothing to the order.
+    d->uniqueKey = index && index->unique && !d->keyColumns.empty();
     d->linkColumns = std::move(link);
     QStringList asc, desc;
     for (int column : d->keyColumns) {
@@ -102,8 +105,10 @@ void TtbTable::applyIndex(const std::optional<IndexDef>& index)
         asc << name;
         desc << name + QStringLiteral(" DESC");
     }
-    asc << d->rowIdSql;
-    desc << d->rowIdSql + QStringLiteral(" DESC");
+    if (!d->uniqueKey) {
+        asc << d->rowIdSql;
+        desc << d->rowIdSql + QStringLiteral(" DESC");
+    }
     d->orderAsc = asc.join(QStringLiteral(", "));
     d->orderDesc = desc.join(QStringLiteral(", "));
     d->rangeOn = false;
@@ -120,28 +125,44 @@ QStringList TtbTable::currentIndexFields() const
     return names;
 }
 
+bool TtbTable::hasIndex(const std::optional<IndexDef>& index) const
+{
+    const qsizetype count = index ? index->fields.size() : 0;
+    if (qsizetype(d->keyColumns.size()) != count)
+        return false;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (d->layout.fields[d->keyColumns[size_t(i)]].name.compare(index->fields[i],
+                                                                    Qt::CaseInsensitive)
+            != 0)
+            return false;
+    }
+    return true;
+}
+
+void TtbTable::switchIndex(const std::optional<IndexDef>& index)
+{
+    checkBrowseMode();
+    // The index the view already has (and no range to cancel): nothing to do, and
+    // the view's statements stay prepared.
+    if (hasIndex(index) && !d->rangeOn)
+        return;
+    applyIndex(index);
+    refreshLink();
+    keepPosition();
+}
+
 void TtbTable::setIndexName(const QString& name)
 {
-    if (Active()) {
-        const auto index = resolveIndex(name, QString());
-        checkBrowseMode();
-        applyIndex(index);
-        refreshLink();
-        keepPosition();
-    }
+    if (Active())
+        switchIndex(resolveIndex(name, QString()));
     m_indexName = name;
     m_indexFieldNames.clear();
 }
 
 void TtbTable::setIndexFieldNames(const QString& fields)
 {
-    if (Active()) {
-        const auto index = resolveIndex(QString(), fields);
-        checkBrowseMode();
-        applyIndex(index);
-        refreshLink();
-        keepPosition();
-    }
+    if (Active())
+        switchIndex(resolveIndex(QString(), fields));
     m_indexFieldNames = fields;
     m_indexName.clear();
 }
@@ -254,6 +275,24 @@ engine::Statement& TtbTable::keysetQuery(bool forward, bool sameKey)
     return *slot;
 }
 
+// Steps a bound row query: the first row becomes current (when none was read
+// yet), the others are kept as rows read ahead. Returns the rows read in all.
+int TtbTable::collectRows(engine::Statement& q, int rows, const char* what)
+{
+    while (q.step(what)) {
+        if (rows == 0) {
+            loadRow(q);
+        } else {
+            Impl::AheadRow& row = d->ahead.emplace_back();
+            row.rowId = q.columnInt(0);
+            row.values.resize(d->rowSize());
+            readColumns(q, row.values);
+        }
+        ++rows;
+    }
+    return rows;
+}
+
 int TtbTable::readKeyset(bool forward, const QVariantList& key, int limit)
 {
     const char* what = forward ? "Moving to the next row" : "Moving to the prior row";
@@ -270,23 +309,25 @@ int TtbTable::readKeyset(bool forward, const QVariantList& key, int limit)
                 q.bind(param++, key[i]);
         }
         q.bindInt(param, limit - rows);
-        while (q.step(what)) {
-            if (rows == 0) {
-                loadRow(q);
-            } else {
-                Impl::AheadRow& row = d->ahead.emplace_back();
-                row.rowId = q.columnInt(0);
-                row.values.resize(d->rowSize());
-                readColumns(q, row.values);
-            }
-            ++rows;
-        }
+        rows = collectRows(q, rows, what);
     };
-    if (keys > 0)
+    if (keys > 0 && !d->uniqueKey)
         run(keysetQuery(forward, true), true);
     if (rows < limit)
         run(keysetQuery(forward, false), false);
     return rows;
+}
+
+void TtbTable::startAhead(bool forward, int rows, int limit)
+{
+    d->aheadEnd = rows < limit;
+    d->aheadForward = forward;
+    d->aheadAnchor = d->rowId;
+    d->aheadGeneration = d->connection->generation;
+    d->aheadWrites = *d->writes;
+    d->aheadStamp = d->rowStamp;
+    d->aheadRollbacks = d->connection->rollbacks;
+    d->aheadTimer.start();
 }
 
 engine::Statement& TtbTable::query(int kind)
@@ -299,7 +340,7 @@ engine::Statement& TtbTable::query(int kind)
     switch (kind) {
     case Impl::QFirst:
         sql = from + whereWith({}) + QStringLiteral(" ORDER BY ") + d->orderAsc
-              + d->connection->limitOne();
+              + d->connection->limit();
         break;
     case Impl::QLast:
         sql = from + whereWith({}) + QStringLiteral(" ORDER BY ") + d->orderDesc
@@ -496,7 +537,22 @@ void TtbTable::loadRow(const engine::Statement& statement)
     d->rowId = statement.columnInt(0);
     readColumns(statement, d->row);
     d->hasRow = true;
+    noteRowRead();
     calculateFields();
+}
+
+void TtbTable::noteRowRead()
+{
+    d->rowStamp = d->connection->readStamp();
+    d->rowWrites = *d->writes;
+    d->rowRollbacks = d->connection->rollbacks;
+}
+
+bool TtbTable::rowIsCurrent() const
+{
+    if (!d->rowStamp || d->rowWrites != *d->writes || d->rowRollbacks != d->connection->rollbacks)
+        return false;
+    return d->connection->freshStamp() == d->rowStamp;
 }
 
 bool TtbTable::stepRow(bool forward)
@@ -511,6 +567,9 @@ bool TtbTable::stepRow(bool forward)
             std::swap(d->row, next.values);
             d->rowId = next.rowId;
             d->hasRow = true;
+            d->rowStamp = d->aheadStamp;
+            d->rowWrites = d->aheadWrites;
+            d->rowRollbacks = d->aheadRollbacks;
             d->aheadAnchor = d->rowId;
             calculateFields();
             return true;
@@ -523,6 +582,8 @@ bool TtbTable::stepRow(bool forward)
     // so that a walk that writes as it goes reads no row twice.
     const bool continuing = d->aheadForward == forward && d->aheadAnchor == d->rowId;
     const bool unread = d->aheadNext < d->ahead.size();
+    if (unread && d->walk > 0)
+        d->walkWasted = true;
     d->runLength = !continuing ? 1 : unread ? 0 : std::min(d->runLength + 1, 6);
     const int limit = 1 << d->runLength;
     const QVariantList key = currentKey();
@@ -530,12 +591,7 @@ bool TtbTable::stepRow(bool forward)
     const int rows = readKeyset(forward, key, limit);
     if (rows == 0)
         return false;
-    d->aheadEnd = rows < limit;
-    d->aheadForward = forward;
-    d->aheadAnchor = d->rowId;
-    d->aheadGeneration = d->connection->generation;
-    d->aheadWrites = *d->writes;
-    d->aheadTimer.start();
+    startAhead(forward, rows, limit);
     return true;
 }
 
@@ -578,10 +634,26 @@ void TtbTable::doFirst()
         setNoRow();
         return;
     }
+    // As many rows as the last walk from the first row took, when it took them
+    // all from what was read ahead: a sale's lines walked again and again are read
+    // in one query, a view whose first row is all it wants reads one.
+    d->endWalk();
+    const int limit
+        = d->lastWalkWasted ? 1 : std::min(64, int(std::bit_ceil(unsigned(d->lastWalk))));
+    d->walk = 1;
+    d->dropAhead();
     auto& q = query(Impl::QFirst);
-    if (runRowQuery(q, bindWhere(q), {}, "Moving to the first row")) {
+    int rows = 0;
+    {
+        StatementUse use(q);
+        q.bindInt(bindWhere(q), limit);
+        rows = collectRows(q, 0, "Moving to the first row");
+    }
+    if (rows > 0) {
         d->bof = true;
         d->eof = false;
+        d->runLength = std::bit_width(unsigned(limit)) - 1;
+        startAhead(true, rows, limit);
     } else {
         setNoRow();
     }
@@ -589,6 +661,7 @@ void TtbTable::doFirst()
 
 void TtbTable::doLast()
 {
+    d->endWalk();
     if (!d->linkHasRow) {
         setNoRow();
         return;
@@ -629,6 +702,7 @@ void TtbTable::moveAfterRemoval()
 
 void TtbTable::keepPosition()
 {
+    d->endWalk();
     if (d->hasRow && readRowById(d->rowId, true)) {
         d->eof = d->bof = false;
     } else {
@@ -667,6 +741,8 @@ void TtbTable::Next()
         return;
     }
     if (stepRow(true)) {
+        if (d->walk > 0)
+            ++d->walk;
         d->bof = d->eof = false;
         notifyData();
     } else {
@@ -760,6 +836,7 @@ bool TtbTable::FindKey(const QVariantList& values)
     const QVariantList key = keyValues(values, "FindKey");
     checkBrowseMode();
     syncWithMaster();
+    d->endWalk();
     if (!d->linkHasRow)
         return false;
     // Read into the buffer only on a hit: a miss leaves the cursor where it was.
@@ -788,6 +865,7 @@ void TtbTable::FindNearest(const QVariantList& values)
     const QVariantList key = keyValues(values, "FindNearest");
     checkBrowseMode();
     syncWithMaster();
+    d->endWalk();
     if (!d->linkHasRow) {
         setNoRow();
         notifyData();

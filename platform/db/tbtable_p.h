@@ -14,6 +14,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TtbTable::Impl
@@ -30,6 +31,7 @@ struct TtbTable::Impl
 
     // Current index: its columns, in key order.
     std::vector<int> keyColumns;
+    bool uniqueKey = false;
     QString orderAsc, orderDesc; // "k1", "k2", rowid as SQL fragments
 
     // Conditions of the view, bound in this order: link, range from, range to, filter.
@@ -53,6 +55,7 @@ struct TtbTable::Impl
     bool eof = true, bof = true;
     bool locked = false;
     qint64 lockedRowId = 0;
+    quint64 lockedSession = 0; // the engine session the lock was taken in
     // What Cancel restores.
     tavro::db::RowBuffer savedRow;
     qint64 savedRowId = 0;
@@ -78,6 +81,13 @@ struct TtbTable::Impl
         tavro::db::RowBuffer values;
     };
     std::vector<AheadRow> ahead;
+    // When the current row was read: the connection's stamp, this table's write
+    // counter and the rollbacks then. Edit re-reads the row under its lock only
+    // when one of them moved since.
+    std::optional<quint64> rowStamp;
+    quint64 rowWrites = 0, rowRollbacks = 0;
+    std::optional<quint64> aheadStamp;
+    quint64 aheadRollbacks = 0;
     size_t aheadNext = 0;
     bool aheadForward = true;
     bool aheadEnd = false;   // the batch reached the end of the view
@@ -87,6 +97,22 @@ struct TtbTable::Impl
     const quint64* writes = nullptr; // the connection's write counter of this table
     QElapsedTimer aheadTimer;
     int runLength = 0; // consecutive moves in one direction
+    // A walk from the first row forward: how many rows it has taken, and whether
+    // it dropped rows read ahead unread (it wrote as it went); the last walk's
+    // figures size the next first read.
+    int walk = 0;
+    bool walkWasted = false;
+    int lastWalk = 1;
+    bool lastWalkWasted = false;
+    void endWalk()
+    {
+        if (walk > 0) {
+            lastWalk = walk;
+            lastWalkWasted = walkWasted;
+        }
+        walk = 0;
+        walkWasted = false;
+    }
     Handle nextSame, nextLater, priorSame, priorLater;
     void dropAhead()
     {

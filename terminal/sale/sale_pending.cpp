@@ -25,16 +25,6 @@ QString FindCrossReference(SaleCore&, const QString&)
 
 void QueueFollowOnItems(SaleCore&, const QString&, double, double) {}
 
-// ===== customer rewards
-
-QStringList UpdateRewards(SaleCore&, const RewardLine&)
-{
-    return {};
-}
-
-double CustomerPoints(SaleCore&, const QString&)
-{
-    return 0;
-}
+void AddNextFollowOnItem(SaleCore&, double) {}
 
 } // namespace tavro::terminal

@@ -42,7 +42,11 @@ QString FindCrossReference(SaleCore& core, const QString& Code);
 // take. Until built: nothing.
 void QueueFollowOnItems(SaleCore& core, const QString& Code, double Quantity, double ParentRef);
 
-// --- customer rewards
+// Takes the last queued follow-on item off the queue and adds it with AddItem;
+// ParentRef is the calling AddItem's own. Until built: nothing.
+void AddNextFollowOnItem(SaleCore& core, double ParentRef);
+
+// --- customer rewards (built: customer_rewards.cpp)
 
 // What UpdateRewards works on: the line just stored and its sale.
 struct RewardLine
@@ -54,10 +58,10 @@ struct RewardLine
     double tran;      // HD_TRAN
 };
 // Writes the line's reward points into KRCRHIST inside the item's transaction and
-// returns the receipt lines it adds. Until built: nothing, no lines.
+// returns the receipt lines it adds.
 QStringList UpdateRewards(SaleCore& core, const RewardLine& line);
 
-// The open reward points of a customer (ShowPoints shows them). Until built: 0.
+// The open reward points of a customer (ShowPoints shows them).
 double CustomerPoints(SaleCore& core, const QString& Customer);
 
 } // namespace tavro::terminal

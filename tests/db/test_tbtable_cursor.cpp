@@ -3,6 +3,7 @@
 #include "tests/db/db_fixture.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/db/engine_p.h"
 #include "platform/db/tdatasource.h"
 
 using namespace dbtest;
@@ -366,6 +367,35 @@ TEST_F(MasterDetailTest, RecordCountCombinesRangeFilterAndLink)
     body->setFiltered(true);
     EXPECT_EQ(body->RecordCount(), 1);
     EXPECT_EQ(column(*body, "ITEM"), QStringList({"A"}));
+}
+
+// Setting the index the view already has, or going back to one it had, keeps
+// the statements prepared; so does a view opened after another one closed.
+TEST_F(CursorTest, StatementsAreKeptAcrossIndexChangesAndViews)
+{
+    auto walk = [](TtbTable& view) {
+        view.FindNearest({"B"});
+        for (view.First(); !view.Eof(); view.Next()) {
+        }
+        for (view.Last(); !view.Bof(); view.Prior()) {
+        }
+    };
+    items->setIndexName("0 - CODE");
+    walk(*items);
+    items->setIndexName("CAT");
+    walk(*items);
+    items->setIndexName("0 - CODE");
+    const quint64 before = tavro::db::engine::preparedCount();
+    items->setIndexFieldNames("CODE");
+    walk(*items);
+    items->setIndexName("CAT");
+    walk(*items);
+    items->setIndexName("0 - CODE");
+    walk(*items);
+    items->Close();
+    auto other = openTable("ITEMS", "0 - CODE");
+    walk(*other);
+    EXPECT_EQ(tavro::db::engine::preparedCount(), before);
 }
 
 } // namespace

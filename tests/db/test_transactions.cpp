@@ -133,4 +133,38 @@ TEST_F(TransactionTest, FailedPostWritesNothingAndKeepsTheEdit)
     EXPECT_EQ(snapshot(), "500/0/0");
 }
 
+// Edit reads the row afresh unless nothing can have changed it since it was
+// read: a rollback of what another view wrote, and another connection's commit,
+// are both seen.
+TEST_F(TransactionTest, EditSeesTheRowAsStoredAfterARollbackOrAnotherCommit)
+{
+    auto other = openTable("COUNTER", "NAME");
+    {
+        TtbTransaction tx(TtbSession::defaultSession());
+        ASSERT_TRUE(other->FindKey({"TRAN"}));
+        other->Edit();
+        other->FieldByName("NEXT").setAsFloat(555);
+        other->Post();
+        ASSERT_TRUE(counter->FindKey({"TRAN"}));
+        EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 555.0);
+    }
+    counter->Edit();
+    EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 100.0);
+    counter->Cancel();
+
+    TtbSession session;
+    TtbTable elsewhere;
+    elsewhere.setSession(&session);
+    elsewhere.setTableName("COUNTER");
+    elsewhere.setIndexName("NAME");
+    elsewhere.Open();
+    ASSERT_TRUE(elsewhere.FindKey({"TRAN"}));
+    elsewhere.Edit();
+    elsewhere.FieldByName("NEXT").setAsFloat(200);
+    elsewhere.Post();
+    counter->Edit();
+    EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 200.0);
+    counter->Cancel();
+}
+
 } // namespace

@@ -19,16 +19,6 @@ QString location(const QString& file, int line)
     return QStringLiteral("%1:%2: ").arg(QDir::toNativeSeparators(file)).arg(line);
 }
 
-QStringList readLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw EDemoDataError(QStringLiteral("Cannot read %1: %2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
-    const QString text = QString::fromUtf8(file.readAll());
-    return text.split(QLatin1Char('\n'));
-}
-
 bool isComment(const QString& line)
 {
     const QString trimmed = line.trimmed();
@@ -100,73 +90,6 @@ void addValue(DemoRow& row, const db::FieldDef& field, const QString& text, cons
     }
 }
 
-QList<DemoRow> readCsv(const db::TableDef& table, const QString& path)
-{
-    const QStringList lines = readLines(path);
-    QList<const db::FieldDef*> columns;
-    QList<DemoRow> rows;
-    bool haveHeader = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        if (isComment(line))
-            continue;
-        const QString where = location(path, i + 1);
-        const QStringList values = splitCsv(line, where);
-        if (!haveHeader) {
-            for (const QString& name : values) {
-                const db::FieldDef* field = &fieldOf(table, name, where);
-                if (columns.contains(field))
-                    throw EDemoDataError(
-                        where + QStringLiteral("the field %1 is given twice").arg(field->name));
-                columns.append(field);
-            }
-            haveHeader = true;
-            continue;
-        }
-        if (values.size() != columns.size())
-            throw EDemoDataError(
-                where
-                + QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(columns.size()));
-        DemoRow row;
-        row.line = i + 1;
-        for (qsizetype c = 0; c < columns.size(); ++c)
-            addValue(row, *columns.at(c), values.at(c), where);
-        rows.append(row);
-    }
-    if (!haveHeader)
-        throw EDemoDataError(location(path, 1) + QStringLiteral("no header row of field names"));
-    return rows;
-}
-
-QList<DemoRow> readIni(const db::TableDef& table, const QString& path)
-{
-    const QStringList lines = readLines(path);
-    QList<DemoRow> rows;
-    bool inRecord = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        if (isComment(line))
-            continue;
-        const QString where = location(path, i + 1);
-        const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            DemoRow row;
-            row.line = i + 1;
-            rows.append(row);
-            inRecord = true;
-            continue;
-        }
-        const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            throw EDemoDataError(where + QStringLiteral("expected FIELD = value or [record]"));
-        if (!inRecord)
-            throw EDemoDataError(where + QStringLiteral("a value before the first [record]"));
-        const db::FieldDef& field = fieldOf(table, trimmed.left(equals).trimmed(), where);
-        addValue(rows.last(), field, trimmed.mid(equals + 1).trimmed(), where);
-    }
-    return rows;
-}
-
 } // namespace
 
 QVariant convertDemoValue(const db::FieldDef& field, const QString& text)
@@ -215,28 +138,161 @@ QVariant convertDemoValue(const db::FieldDef& field, const QString& text)
     Q_UNREACHABLE();
 }
 
-DemoTable readDemoFile(const QString& path)
+struct DemoFileReader::Impl
+{
+    QFile file;
+    QString path;
+    const db::TableDef* table = nullptr;
+    bool csv = true;
+    int lineNumber = 0;
+    QList<const db::FieldDef*> columns; // CSV: the header's fields
+    bool inRecord = false;              // INI: a [record] has begun
+    int recordLine = 0;
+
+    // The next line, without its end; false at the end of the file.
+    bool readLine(QString& line)
+    {
+        if (file.atEnd())
+            return false;
+        QByteArray bytes = file.readLine();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        line = QString::fromUtf8(bytes);
+        ++lineNumber;
+        return true;
+    }
+    QString where() const { return location(path, lineNumber); }
+
+    void readHeader()
+    {
+        QString line;
+        while (readLine(line)) {
+            if (isComment(line))
+                continue;
+            for (const QString& name : splitCsv(line, where())) {
+                const db::FieldDef* field = &fieldOf(*table, name, where());
+                if (columns.contains(field))
+                    throw EDemoDataError(
+                        where() + QStringLiteral("the field %1 is given twice").arg(field->name));
+                columns.append(field);
+            }
+            return;
+        }
+        throw EDemoDataError(location(path, 1) + QStringLiteral("no header row of field names"));
+    }
+
+    bool nextCsv(DemoRow& row)
+    {
+        QString line;
+        while (readLine(line)) {
+            if (isComment(line))
+                continue;
+            const QStringList values = splitCsv(line, where());
+            if (values.size() != columns.size())
+                throw EDemoDataError(where()
+                                     + QStringLiteral("%1 values for %2 fields")
+                                           .arg(values.size())
+                                           .arg(columns.size()));
+            row.line = lineNumber;
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                addValue(row, *columns.at(c), values.at(c), where());
+            return true;
+        }
+        return false;
+    }
+
+    // A record runs from its [header] to the next one or the end of the file.
+    bool nextIni(DemoRow& row)
+    {
+        QString line;
+        while (readLine(line)) {
+            if (isComment(line))
+                continue;
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+                const bool ended = inRecord;
+                if (ended)
+                    takeRecord(row);
+                inRecord = true;
+                recordLine = lineNumber;
+                if (ended)
+                    return true;
+                continue;
+            }
+            const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+            if (equals <= 0)
+                throw EDemoDataError(where()
+                                     + QStringLiteral("expected FIELD = value or [record]"));
+            if (!inRecord)
+                throw EDemoDataError(where() + QStringLiteral("a value before the first [record]"));
+            const db::FieldDef& field = fieldOf(*table, trimmed.left(equals).trimmed(), where());
+            addValue(pending, field, trimmed.mid(equals + 1).trimmed(), where());
+        }
+        if (!inRecord)
+            return false;
+        takeRecord(row);
+        inRecord = false;
+        return true;
+    }
+    void takeRecord(DemoRow& row)
+    {
+        row.line = recordLine;
+        row.values.swap(pending.values);
+        pending.values.clear();
+    }
+
+    DemoRow pending; // INI: the record being read
+};
+
+DemoFileReader::DemoFileReader(const QString& path)
+    : d(std::make_unique<Impl>())
 {
     const QFileInfo info(path);
     const db::TableDef* table = db::findTable(info.completeBaseName());
     if (!table || info.completeBaseName().compare(table->name, Qt::CaseInsensitive) != 0)
         throw EDemoDataError(QStringLiteral("%1: the store has no table %2")
                                  .arg(QDir::toNativeSeparators(path), info.completeBaseName()));
-    DemoTable result;
-    result.table = table;
-    result.file = path;
     const QString suffix = info.suffix().toLower();
-    if (suffix == QLatin1String("csv"))
-        result.rows = readCsv(*table, path);
-    else if (suffix == QLatin1String("ini"))
-        result.rows = readIni(*table, path);
-    else
+    if (suffix != QLatin1String("csv") && suffix != QLatin1String("ini"))
         throw EDemoDataError(QStringLiteral("%1: a table file ends in .csv or .ini")
                                  .arg(QDir::toNativeSeparators(path)));
+    d->table = table;
+    d->path = path;
+    d->csv = suffix == QLatin1String("csv");
+    d->file.setFileName(path);
+    if (!d->file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EDemoDataError(QStringLiteral("Cannot read %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), d->file.errorString()));
+    if (d->csv)
+        d->readHeader();
+}
+
+DemoFileReader::~DemoFileReader() = default;
+
+const db::TableDef* DemoFileReader::table() const
+{
+    return d->table;
+}
+
+bool DemoFileReader::next(DemoRow& row)
+{
+    row.values.clear();
+    return d->csv ? d->nextCsv(row) : d->nextIni(row);
+}
+
+DemoTable readDemoFile(const QString& path)
+{
+    DemoFileReader reader(path);
+    DemoTable result;
+    result.table = reader.table();
+    result.file = path;
+    DemoRow row;
+    while (reader.next(row))
+        result.rows.append(row);
     return result;
 }
 
-QList<DemoTable> readDemoData(const QString& dir)
+QList<DemoFile> demoFiles(const QString& dir)
 {
     const QDir directory(dir);
     if (!directory.exists())
@@ -245,31 +301,43 @@ QList<DemoTable> readDemoData(const QString& dir)
     // Table files are KR plus six letters; README, Tillbrook.ini and the rest are not data.
     static const QRegularExpression tableFile(QStringLiteral("^KR[A-Z]{6}\\.(csv|ini)$"),
                                               QRegularExpression::CaseInsensitiveOption);
-    QList<DemoTable> found;
+    QList<DemoFile> found;
     for (const QFileInfo& info : directory.entryInfoList(QDir::Files, QDir::Name)) {
         if (!tableFile.match(info.fileName()).hasMatch())
             continue;
-        DemoTable table = readDemoFile(info.filePath());
-        for (const DemoTable& other : found) {
-            if (other.table == table.table)
+        const db::TableDef* table = db::findTable(info.completeBaseName());
+        if (!table)
+            throw EDemoDataError(
+                QStringLiteral("%1: the store has no table %2")
+                    .arg(QDir::toNativeSeparators(info.filePath()), info.completeBaseName()));
+        for (const DemoFile& other : found) {
+            if (other.table == table)
                 throw EDemoDataError(QStringLiteral("%1 and %2 both hold the table %3")
-                                         .arg(QDir::toNativeSeparators(other.file),
-                                              QDir::toNativeSeparators(table.file),
-                                              table.table->name));
+                                         .arg(QDir::toNativeSeparators(other.path),
+                                              QDir::toNativeSeparators(info.filePath()),
+                                              table->name));
         }
-        found.append(table);
+        found.append({table, info.filePath()});
     }
     if (found.isEmpty())
         throw EDemoDataError(QStringLiteral("The directory %1 holds no table files")
                                  .arg(QDir::toNativeSeparators(dir)));
-    QList<DemoTable> ordered;
+    QList<DemoFile> ordered;
     for (const db::TableDef& def : db::storeDictionary()) {
-        for (const DemoTable& table : found) {
-            if (table.table == &def)
-                ordered.append(table);
+        for (const DemoFile& file : found) {
+            if (file.table == &def)
+                ordered.append(file);
         }
     }
     return ordered;
+}
+
+QList<DemoTable> readDemoData(const QString& dir)
+{
+    QList<DemoTable> tables;
+    for (const DemoFile& file : demoFiles(dir))
+        tables.append(readDemoFile(file.path));
+    return tables;
 }
 
 } // namespace tavro::storetool

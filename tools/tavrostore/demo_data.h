@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace tavro::storetool {
 
 // A data file that cannot be read or does not fit the dictionary; the message
@@ -39,11 +41,42 @@ struct DemoTable
     QList<DemoRow> rows;
 };
 
-// One table's file: "KRINMAIN.csv" or "KRCSSTAT.ini", named after its table.
+// Reads one table's file ("KRINMAIN.csv" or "KRCSSTAT.ini", named after its
+// table) a row at a time, so that a file of any length takes the memory of one
+// row. The constructor opens the file and, for CSV, reads its header row.
+class DemoFileReader
+{
+public:
+    explicit DemoFileReader(const QString& path);
+    ~DemoFileReader();
+    DemoFileReader(const DemoFileReader&) = delete;
+    DemoFileReader& operator=(const DemoFileReader&) = delete;
+
+    const db::TableDef* table() const;
+    // The next row, checked against the dictionary; false after the last.
+    bool next(DemoRow& row);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A table file of the demo data, not yet read.
+struct DemoFile
+{
+    const db::TableDef* table = nullptr;
+    QString path;
+};
+
+// The table files of a directory (KR names with .csv or .ini; other files are
+// left alone), in dictionary order, one per table. A directory without any is an
+// error.
+QList<DemoFile> demoFiles(const QString& dir);
+
+// One table's file read whole.
 DemoTable readDemoFile(const QString& path);
 
-// Every table file of a directory (KR names with .csv or .ini; other files are
-// left alone), in dictionary order. A directory without any is an error.
+// Every table file of a directory read whole, in dictionary order.
 QList<DemoTable> readDemoData(const QString& dir);
 
 // The text of one value turned into its field's type; EDemoDataError (without a

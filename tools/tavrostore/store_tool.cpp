@@ -71,59 +71,96 @@ bool checkTarget(const QString& dir, bool replace)
     if (dirInfo.exists() && !dirInfo.isDir())
         throw EStoreToolError(
             QStringLiteral("%1 is a file, not a directory; nothing was changed").arg(native(dir)));
-    const QString file = QDir(dir).filePath(QString::fromLatin1(db::storeFileName));
-    const QFileInfo fileInfo(file);
-    if (!fileInfo.exists())
-        return false;
-    if (!fileInfo.isFile())
-        throw EStoreToolError(
-            QStringLiteral("%1 is not a store database; nothing was changed").arg(native(file)));
-    try {
-        db::checkStore(file);
-    } catch (const EDatabaseError& error) {
-        throw EStoreToolError(QStringLiteral("%1 is not a store database (%2); nothing was changed")
-                                  .arg(native(file), error.Message()));
+    bool existing = false;
+    for (const char* name : {db::storeFileName, db::serverFileName}) {
+        const QString file = QDir(dir).filePath(QString::fromLatin1(name));
+        const QFileInfo fileInfo(file);
+        if (!fileInfo.exists())
+            continue;
+        if (!fileInfo.isFile())
+            throw EStoreToolError(QStringLiteral("%1 is not a store database; nothing was changed")
+                                      .arg(native(file)));
+        try {
+            db::checkStore(file);
+        } catch (const EDatabaseError& error) {
+            throw EStoreToolError(
+                QStringLiteral("%1 is not a store database (%2); nothing was changed")
+                    .arg(native(file), error.Message()));
+        }
+        existing = true;
     }
-    if (!replace)
+    if (existing && !replace)
         throw EStoreToolError(QStringLiteral("%1 already holds a store; give --force to replace it")
                                   .arg(native(dir)));
-    return true;
+    return existing;
 }
 
-QString createEmptyStore(const QString& dir, const QList<db::TableDef>& tables, bool replace)
+QString createEmptyStore(const QString& dir, const QList<db::TableDef>& tables, bool replace,
+                         const QString& server)
 {
     const bool existing = checkTarget(dir, replace);
+    const db::ExistingStore mode
+        = existing || replace ? db::ExistingStore::Replace : db::ExistingStore::Refuse;
     try {
-        return db::createStore(dir, tables,
-                               existing ? db::ExistingStore::Replace : db::ExistingStore::Refuse);
+        if (!server.isEmpty())
+            return db::createServerStore(dir, server, tables, mode);
+        return db::createStore(dir, tables, mode);
     } catch (const EDatabaseError& error) {
         throw EStoreToolError(
             QStringLiteral("Cannot create the store in %1: %2").arg(native(dir), error.Message()));
     }
 }
 
-QList<LoadedTable> createDemoStore(const QString& dir, const QString& dataDir, bool replace)
+QList<LoadedTable> createDemoStore(const QString& dir, const QString& dataDir, bool replace,
+                                   const QString& server)
 {
-    // Bad data stops here, before an existing store is touched.
-    const QList<DemoTable> data = readDemoData(dataDir);
-    checkTarget(dir, replace);
-    createEmptyStore(dir, db::storeDictionary(), replace);
-    return loadDemoData(dir, data);
+    const QList<DemoFile> files = demoFiles(dataDir);
+    // Bad data stops before an existing store is touched: when one may be
+    // replaced, every file is read and checked first, a row at a time, then read
+    // again as it is loaded. A new store is loaded as the files are read, and
+    // removed again when a row is bad.
+    if (replace) {
+        for (const DemoFile& file : files) {
+            DemoFileReader reader(file.path);
+            DemoRow row;
+            while (reader.next(row)) {
+            }
+        }
+    }
+    const bool madeDir = !QFileInfo::exists(dir);
+    createEmptyStore(dir, db::storeDictionary(), replace, server);
+    try {
+        return loadDemoData(dir, files);
+    } catch (...) {
+        if (!replace) {
+            try {
+                db::dropStore(dir);
+            } catch (const Exception&) {
+                // The message of what went wrong first matters more.
+            }
+            if (madeDir)
+                QDir(dir).removeRecursively();
+        }
+        throw;
+    }
 }
 
-QList<LoadedTable> loadDemoData(const QString& dir, const QList<DemoTable>& data)
+QList<LoadedTable> loadDemoData(const QString& dir, const QList<DemoFile>& files)
 {
     QList<LoadedTable> loaded;
     TtbSession session;
     try {
         TtbTransaction transaction(session);
-        for (const DemoTable& demo : data) {
+        for (const DemoFile& file : files) {
             TtbTable table;
             table.setSession(&session);
             table.setDatabaseName(dir);
-            table.setTableName(demo.table->name);
+            table.setTableName(file.table->name);
             table.Open();
-            for (const DemoRow& row : demo.rows) {
+            DemoFileReader reader(file.path);
+            DemoRow row;
+            int rows = 0;
+            while (reader.next(row)) {
                 try {
                     table.Append();
                     for (const DemoValue& value : row.values)
@@ -131,17 +168,20 @@ QList<LoadedTable> loadDemoData(const QString& dir, const QList<DemoTable>& data
                     table.Post();
                 } catch (const Exception& error) {
                     throw EStoreToolError(QStringLiteral("%1:%2: %3")
-                                              .arg(native(demo.file))
+                                              .arg(native(file.path))
                                               .arg(row.line)
                                               .arg(error.Message()));
                 }
+                ++rows;
             }
             table.Close();
-            loaded.append({demo.table->name, int(demo.rows.size())});
+            loaded.append({file.table->name, rows});
         }
         transaction.Commit();
     } catch (const EStoreToolError&) {
         throw;
+    } catch (const EDemoDataError&) {
+        throw; // names its file and line already
     } catch (const Exception& error) {
         throw EStoreToolError(QStringLiteral("Cannot load the demo data into %1: %2")
                                   .arg(native(dir), error.Message()));
