@@ -106,10 +106,17 @@ TEST_F(CardDialogTest, AnApprovedCardAddsTheReceiptLinesAndAProtectedTipRow)
     const auto expiry = protection.unprotectExpiry(
         {tip["EXP_YEAR"].toString(), tip["EXP_MONTH"].toString()}, 1052);
     EXPECT_EQ(expiry.year + expiry.month, QStringLiteral("2512"));
-    // The store file holds neither the number nor a long part of it.
-    const QByteArray bytes = storeBytes();
-    EXPECT_FALSE(bytes.contains(card.toLatin1()));
-    EXPECT_FALSE(bytes.contains("4111111111"));
+    // The store holds neither the number nor a long part of it: not in the rows
+    // as stored, nor, for a store file, anywhere in its bytes.
+    for (const QVariantMap& row : fixture.store().rows(QStringLiteral("KRCSTIPS")))
+        for (const QVariant& value : row)
+            EXPECT_FALSE(value.toString().contains(QStringLiteral("4111111111")));
+    if (!fixture.store().onServer()) {
+        const QByteArray bytes = storeBytes();
+        EXPECT_FALSE(bytes.isEmpty());
+        EXPECT_FALSE(bytes.contains(card.toLatin1()));
+        EXPECT_FALSE(bytes.contains("4111111111"));
+    }
 }
 
 TEST_F(CardDialogTest, ARefusalLeavesTheDialogOpenForAnotherTry)
