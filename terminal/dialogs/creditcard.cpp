@@ -20,6 +20,8 @@
 #include "terminal/sale/sale_screen.h"
 #include "terminal/sale_services.h"
 
+#include <QAbstractButton>
+
 #include <algorithm>
 
 TwCreditCard* wCreditCard = nullptr;
@@ -183,6 +185,14 @@ void TwCreditCard::refuseEntry(const QString& text, TEdit* focus)
 void TwCreditCard::FormKeyPress(QChar& Key)
 {
     TForm::FormKeyPress(Key);
+    swipeKey(Key);
+    // Enter moves on to the next field (DosMove1); only on a button does it press it.
+    if (Key == QChar(13) && !qobject_cast<QAbstractButton*>(focusWidget()))
+        Key = QChar();
+}
+
+void TwCreditCard::swipeKey(QChar& Key)
+{
     if (Key == QLatin1Char('%')) {
         SwipeBuffer.clear();
         Swiped = true;
@@ -203,6 +213,7 @@ void TwCreditCard::FormKeyPress(QChar& Key)
         eCC->Clear();
         eMonth->Clear();
         eYear->Clear();
+        Key = QChar();
         refuseEntry(QStringLiteral("Invalid card swipe.  Try again."), eCC);
         return;
     }
@@ -213,6 +224,7 @@ void TwCreditCard::FormKeyPress(QChar& Key)
         eYear->setText(fields->expYear);
         eMonth->setText(fields->expMonth);
     }
+    Key = QChar(); // the swipe's Enter has done its work
     dxButton1Click();
 }
 

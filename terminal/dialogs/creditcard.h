@@ -76,6 +76,8 @@ protected:
     void FormClose(TCloseAction& Action) override;
 
 private:
+    // The swipe capture of one key (FormKeyPress).
+    void swipeKey(QChar& Key);
     // Entry: OK and Manual shown, the waiting line and bar hidden.
     void showEntry();
     void showWaiting();

@@ -19,6 +19,8 @@
 #include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
 
+#include <QAbstractButton>
+
 #include <algorithm>
 
 Twkrarmpay* krarmpay = nullptr;
@@ -103,6 +105,14 @@ Twkrarmpay::~Twkrarmpay()
 {
     if (krarmpay == this)
         krarmpay = nullptr;
+}
+
+void Twkrarmpay::FormKeyPress(QChar& Key)
+{
+    TForm::FormKeyPress(Key);
+    // Enter moves on to the next field (DosMove1); only on a button does it press it.
+    if (Key == QChar(13) && !qobject_cast<QAbstractButton*>(focusWidget()))
+        Key = QChar();
 }
 
 void Twkrarmpay::PreparePayment(const QString& CustomerCode)

@@ -47,6 +47,9 @@ public:
     // Fills the form from the customer `CustomerCode` and the tender slots of
     // the running terminal's station (both found by key).
     void PreparePayment(const QString& CustomerCode);
+
+protected:
+    void FormKeyPress(QChar& Key) override;
 };
 
 extern Twkrarmpay* krarmpay;

@@ -81,7 +81,7 @@ TwManual::TwManual(QWidget* parent)
         m_digits[keys[i].digit] = key;
     }
     dxButton29 = new TButton(TabSheet1, QStringLiteral("dxButton29"), QStringLiteral("Next"));
-    dxButton29->setBounds(384, 44 + 3 * (keyHeight + 8), 110, keyHeight);
+    dxButton29->setBounds(390, 44 + 3 * (keyHeight + 8), 110, keyHeight);
     dxButton29->OnClick = [this] { dxButton29Click(); };
 
     Label2 = new TLabel(TabSheet2, QStringLiteral("Label2"),
@@ -89,7 +89,7 @@ TwManual::TwManual(QWidget* parent)
     Label2->setBounds(12, 8, 490, 26);
     fcButtonGroup1 = new TfcButtonGroup(TabSheet2, QStringLiteral("fcButtonGroup1"));
     fcButtonGroup1->setColumns(3);
-    fcButtonGroup1->setBounds(12, 40, 380, 370);
+    fcButtonGroup1->setBounds(12, 40, 366, 370);
     for (int m = 1; m <= 12; ++m)
         fcButtonGroup1->AddButton(QStringLiteral("fcMonth%1").arg(m),
                                   QString::number(m).rightJustified(2, QLatin1Char('0')));
@@ -99,15 +99,16 @@ TwManual::TwManual(QWidget* parent)
     Label3->setBounds(12, 8, 490, 26);
     fcButtonGroup2 = new TfcButtonGroup(TabSheet3, QStringLiteral("fcButtonGroup2"));
     fcButtonGroup2->setColumns(2);
-    fcButtonGroup2->setBounds(12, 40, 380, 370);
+    fcButtonGroup2->setBounds(12, 40, 366, 370);
     for (int y = 0; y < yearCount; ++y)
         fcButtonGroup2->AddButton(QStringLiteral("fcYear%1").arg(y + 1), QString());
     fcButtonGroup2->OnClick = [this] { fcButtonGroup2Click(); };
 
-    bCancel = new TButton(TabSheet1, QStringLiteral("bCancel"), QStringLiteral("Cancel"));
+    // Cancel stands over the pages, so it is offered on all three.
+    bCancel = new TButton(this, QStringLiteral("bCancel"), QStringLiteral("Cancel"));
     bCancel->setModalResult(mrCancel);
     bCancel->setCancel(true);
-    bCancel->setBounds(384, 410 - keyHeight, 110, keyHeight);
+    bCancel->setBounds(390, 70 + 44 + 4 * (keyHeight + 8), 110, keyHeight);
     bCancel->OnClick = [this] { bCancelClick(); };
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this] { tavro::vcl::guarded([this] { pageChanged(); }); });
@@ -175,11 +176,8 @@ void TwManual::eValueEnter()
 
 void TwManual::pageChanged()
 {
-    // Cancel is offered on every page: it moves onto the page now shown.
-    if (TTabSheet* page = PageControl1->ActivePage()) {
-        bCancel->setParent(page);
-        bCancel->show();
-    }
+    // Cancel is offered on every page: it stays above the page now shown.
+    bCancel->raise();
 }
 
 void TwManual::FormClose(TCloseAction& Action)

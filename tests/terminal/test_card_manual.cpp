@@ -66,7 +66,7 @@ TEST_F(ManualCardTest, KeyedDigitsAMonthAndAYearAreSentAtOnce)
             EXPECT_EQ(w.eValue->Text(), QStringLiteral("4111"));
             clickButton(w, QStringLiteral("dxButton29"));
             EXPECT_EQ(w.PageControl1->ActivePageIndex(), 1);
-            EXPECT_EQ(w.bCancel->parentWidget(), w.TabSheet2);
+            EXPECT_TRUE(w.bCancel->isVisibleTo(&w));
             w.fcButtonGroup1->Buttons(6)->Click();
             EXPECT_EQ(w.PageControl1->ActivePageIndex(), 2);
             // The clock stands in 2024: the years offered are 2024 to 2034.
