@@ -86,6 +86,8 @@ TwCreditCard::TwCreditCard(QWidget* parent)
     dxButton1->OnClick = [this] { dxButton1Click(); };
     dxButton2 = new TButton(this, QStringLiteral("dxButton2"), QStringLiteral("Cancel"));
     dxButton2->setCancel(true);
+    // Enter never cancels a wait; Esc and a press of the button do.
+    dxButton2->setAutoDefault(false);
     dxButton2->setBounds(205, 262, 150, 52);
     dxButton2->OnClick = [this] { dxButton2Click(); };
     dxButton3 = new TButton(this, QStringLiteral("dxButton3"), QStringLiteral("Manual"));
@@ -139,9 +141,10 @@ void TwCreditCard::Prepare(const CardAuthorisation& what)
     ProgressBar1->Hide();
     lMessage->Hide();
     Swiped = false;
-    eCC->Clear();
-    eMonth->Clear();
-    eYear->Clear();
+    for (TEdit* field : {eCC, eMonth, eYear}) {
+        field->setReadOnly(false);
+        field->Clear();
+    }
     eAmount->setValue(what.amount);
     setActiveControl(eCC);
 }
@@ -160,6 +163,8 @@ CardEntry TwCreditCard::entry() const
 
 void TwCreditCard::showEntry()
 {
+    for (TEdit* field : {eCC, eMonth, eYear})
+        field->setReadOnly(false);
     dxButton1->Show();
     dxButton2->Show();
     dxButton3->Show();
@@ -169,6 +174,9 @@ void TwCreditCard::showEntry()
 
 void TwCreditCard::showWaiting()
 {
+    // The card sent stays as it was sent while its answer is awaited.
+    for (TEdit* field : {eCC, eMonth, eYear})
+        field->setReadOnly(true);
     // Cancel stays, so a wait can be given up at any time.
     dxButton1->Hide();
     dxButton3->Hide();
@@ -255,7 +263,8 @@ void TwCreditCard::dxButton1Click()
     }
     showWaiting();
     AwaitingAnswer = true;
-    if (sendCardRequest(saleCore(), m_what, entry()) != CardSend::Sent) {
+    m_sent = entry();
+    if (sendCardRequest(saleCore(), m_what, m_sent) != CardSend::Sent) {
         AwaitingAnswer = false;
         showEntry();
         eCC->SetFocus();
@@ -321,9 +330,9 @@ void TwCreditCard::Timer1Timer()
                 = judgeCardAnswer(cardFormatOf(core.settings().CCType), answer.line);
             if (verdict.approved) {
                 ApprovalText = verdict.text;
-                core.screen().AddReceiptLines(approvalReceiptLines(eCC->Text(), ApprovalText));
+                core.screen().AddReceiptLines(approvalReceiptLines(m_sent.number, ApprovalText));
                 MessageOk(QStringLiteral("Accepted: ") + ApprovalText, messageCaption);
-                keepTipPreauthorisation(core, m_what, entry());
+                keepTipPreauthorisation(core, m_what, m_sent);
                 Approved = true;
                 setModalResult(mrOk);
                 return;

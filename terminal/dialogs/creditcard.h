@@ -85,6 +85,8 @@ private:
     tavro::terminal::CardEntry entry() const;
 
     tavro::terminal::CardAuthorisation m_what;
+    // The card as the last request sent it.
+    tavro::terminal::CardEntry m_sent;
     // Ticks since the request went out (the bar shows them; it starts at 1).
     int m_ticks = 0;
 };

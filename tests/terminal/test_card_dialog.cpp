@@ -329,4 +329,21 @@ TEST_F(CardDialogTest, ASwipeHoldingACommaIsRefused)
     EXPECT_EQ(boxes().value(0), QStringLiteral("Invalid Card: Invalid card swipe.  Try again."));
 }
 
+TEST_F(CardDialogTest, TheCardKeptIsTheOneSentWhateverTheFieldsShowLater)
+{
+    startWithCards(QStringLiteral("Food=1"));
+    const cardtest::Simulator simulator(ccDir, {});
+    EXPECT_TRUE(authorise(9.99, [](TwCreditCard& cc) {
+        keyIn(cc);
+        EXPECT_TRUE(cc.eCC->isReadOnly());
+        cc.eCC->setText(QStringLiteral("5500000000000004"));
+        pump(cc);
+    }));
+    EXPECT_TRUE(receipt().contains(QStringLiteral("CC# *****1111")));
+    const tavro::terminal::CardProtection protection(keyFile);
+    EXPECT_EQ(protection.unprotectNumber(
+                  saletest::storedRow("KRCSTIPS", "TRAN", {1052.0})["CARD"].toString(), 1052),
+              card);
+}
+
 } // namespace
