@@ -40,7 +40,8 @@ void TForm1::PaymentOnAccount()
     krarmpay->PreparePayment(customer);
     if (krarmpay->ShowModal() != mrOk)
         return;
-    gbCust->Show();
+    // The customer box is not shown: its boxes show the header the sale tables
+    // stand on, and the payment's header is written only at the end.
     const auto clearScreen = [this] {
         Context().finishSale();
         RichEdit1->Lines()->Clear();
