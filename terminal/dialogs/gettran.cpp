@@ -8,6 +8,8 @@
 #include "terminal/dosmove.h"
 #include "terminal/sale_services.h"
 
+#include <QLineEdit>
+
 TwGetTran* wGetTran = nullptr;
 
 namespace {
@@ -71,6 +73,13 @@ TwGetTran::~TwGetTran()
 {
     if (wGetTran == this)
         wGetTran = nullptr;
+}
+
+void TwGetTran::FormShow()
+{
+    // The "0" is selected, so the first digit typed replaces it.
+    txtTran->SetFocus();
+    txtTran->lineEdit()->selectAll();
 }
 
 void TwGetTran::txtTranPropertiesButtonClick()

@@ -27,6 +27,9 @@ public:
 
     void txtTranPropertiesButtonClick();
     void txtTipPropertiesButtonClick();
+
+protected:
+    void FormShow() override;
 };
 
 extern TwGetTran* wGetTran;
