@@ -21,28 +21,11 @@
 
 // Entry points that later work fills in.
 
-QString TForm1::StudentChoicePanel()
-{
-    return {};
-}
-
-bool TForm1::EnterSerials(const QString&, double, QStringList&)
-{
-    return false;
-}
-
-void TForm1::CheckRecipes(const QString&, double) {}
-
 void TForm1::AskLineQuestions(double, double) {}
 
 // ===== end of starting a sale, adding items, totals
 
 // ===== prices and tax
-
-int TForm1::PackageChoicePanel(const std::array<double, 10>&)
-{
-    return 1;
-}
 
 // ===== end of prices and tax
 
@@ -63,8 +46,6 @@ void TForm1::InvoiceQuestions(double) {}
 // ===== end of page runtime and comment lines
 
 // ===== work built later
-
-void TForm1::DepartmentSale(const QString&, const QString&) {}
 
 void TForm1::DeleteSale() {}
 
@@ -89,12 +70,6 @@ void TForm1::StudentQuestionsReport() {}
 
 void TForm1::AssignTable() {}
 
-void TForm1::ShowPage(const QString&, bool) {}
-
-void TForm1::FindCrossReference(const QString& Code, QString& ItemCode)
-{
-    ItemCode = tavro::terminal::FindCrossReference(Core(), Code);
-}
 
 // ===== end of work built later
 

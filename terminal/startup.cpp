@@ -19,6 +19,7 @@
 #include "terminal/dialogs/krstlkup_form.h"
 #include "terminal/dialogs/krtcclki_form.h"
 #include "terminal/dialogs/manualcard.h"
+#include "terminal/dialogs/serial_form.h"
 #include "terminal/dialogs/twcustlookup.h"
 #include "terminal/dialogs/twfuncmenu.h"
 #include "terminal/dialogs/twitemlookup.h"
@@ -108,7 +109,8 @@ QList<StartupForm> startupForms()
         row("TwAbout", "Error creating about form.", [] { Application->CreateForm(wAbout); }));
     forms.append(row("Twkrarmpay", "Error creating payment on account form.",
                      [] { Application->CreateForm(krarmpay); }));
-    forms.append(row("TwSerial", "Error creating serial number form."));
+    forms.append(row("TwSerial", "Error creating serial number form.",
+                     [] { Application->CreateForm(wSerial); }));
     StartupForm customers = row("TKrarmcst", "Error creating customer form.",
                                 [] { Application->CreateForm(Krarmcst); });
     customers.stopsStartup = true;
@@ -167,6 +169,7 @@ void endRun()
     wComments = nullptr;
     wAbout = nullptr;
     wDeleteLine = nullptr;
+    wSerial = nullptr;
 }
 
 int runTillbrook()

@@ -33,6 +33,10 @@ class TRichEdit;
 class TTimer;
 class SaleDevices;
 
+namespace tavro::terminal {
+struct RecipeRow;
+}
+
 // The catalog lookup program as the program starter holds it until the lookup
 // function starts it.
 struct TAppStarterItem
@@ -275,6 +279,11 @@ public:
     bool EnterSerials(const QString& Code, double Quantity, QStringList& Serials) override;
     void CheckRecipes(const QString& Code, double LineRef) override;
     void AskLineQuestions(double Tran, double LineRef) override;
+    // The item choice panels of a "?" and a "C" recipe row (sale_recipes.cpp):
+    // the picks are sold as lines of ParentRef.
+    void RecipeChoicePanel(const tavro::terminal::RecipeRow& Row, double ParentRef);
+    void CategoryChoicePanel(const tavro::terminal::RecipeRow& Row, double ParentRef);
+    void ChoicePanel(const QString& Title, const QStringList& Items, double ParentRef);
     // -- end of sale section
 
     // ----- prices and tax (sale_price.cpp, sale_tax.cpp)

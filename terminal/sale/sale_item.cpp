@@ -19,6 +19,7 @@
 #include "terminal/sale/sale_screen.h"
 #include "terminal/sale/sale_start.h"
 #include "terminal/sale/sale_tax.h"
+#include "terminal/sale/serials.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/tillbrookdm.h"
 
@@ -49,27 +50,6 @@ void restore(TtbTable& table) noexcept
             table.Refresh();
     } catch (...) {
         // The failure being reported already says the item was not added.
-    }
-}
-
-// Runs one write that the flow does not retry: a failure shows `text` as a
-// plain message and the flow goes on.
-template<class Body> void tryOrSay(SaleCore& core, const QString& text, Body body)
-{
-    try {
-        body();
-    } catch (const Exception&) {
-        core.screen().ShowMessage(text);
-    }
-}
-
-void postOrCancel(TtbTable& table)
-{
-    try {
-        table.Post();
-    } catch (...) {
-        table.Cancel();
-        throw;
     }
 }
 
@@ -341,6 +321,7 @@ ItemOutcome AddItem(SaleCore& core, const QString& Code, const QString& Quantity
     double lineRef = 0;
     double tran = 0;
     QStringList rewardLines;
+    QStringList serialLines;
     try {
         head = &locateSaleHeader(core);
         editWithRetry(*head, headerLocked, quietTries);
@@ -365,9 +346,15 @@ ItemOutcome AddItem(SaleCore& core, const QString& Code, const QString& Quantity
 
         takeFromStock(item, stor, line);
         progress(QStringLiteral("Complete Updating Store Record"));
+
+        // The sold numbers, and their reservation, belong to the line: a number
+        // another sale took meanwhile refuses the whole item.
+        progress(QStringLiteral("serial number check tax"));
+        if (serialItem)
+            serialLines = recordSerials(tran, lineRef, line.item, saleStore, serials, typed > 0);
         transaction.Commit();
     } catch (const Exception& e) {
-        for (TtbTable* table : {&body, head, &item, &stor})
+        for (TtbTable* table : {&body, head, &item, &stor, dm->tbkrcsserl, dm->tbKRINSERL})
             restore(*table);
         screen.MessageOk(QStringLiteral("The item was NOT added to the sale: ") + e.Message(),
                          messageCaption);
@@ -414,30 +401,7 @@ ItemOutcome AddItem(SaleCore& core, const QString& Code, const QString& Quantity
     screen.ShowBalance(QStringLiteral("Balance:"), Round2(num(*head, "HD_BAL")),
                        BalanceColour::Unchanged);
 
-    progress(QStringLiteral("serial number check tax"));
-    if (serialItem) {
-        TtbTable& sold = *dm->tbkrcsserl;
-        TtbTable& stock = *dm->tbKRINSERL;
-        for (const QString& serial : serials) {
-            screen.AddReceiptLines({QStringLiteral("Serial# ") + serial});
-            tryOrSay(core, QStringLiteral("Error saving KRCSSERL"), [&] {
-                sold.Append();
-                setNum(sold, "SERL_TRAN", tran);
-                setNum(sold, "SERL_LINE", lineRef);
-                setStr(sold, "SERL_CODE", line.item);
-                setStr(sold, "SERL_NUM", serial);
-                postOrCancel(sold);
-            });
-            if (stock.FindKey({line.item, serial, saleStore})) {
-                tryOrSay(core, QStringLiteral("Error saving KRINSERL"), [&] {
-                    stock.Edit();
-                    setNum(stock, "ORD_NUM", tran);
-                    setStr(stock, "ON_RESRV", QStringLiteral("Y"));
-                    postOrCancel(stock);
-                });
-            }
-        }
-    }
+    screen.AddReceiptLines(serialLines);
 
     head = &locateSaleHeader(core);
     screen.PoleDisplay(poleItemLine(line.desc, line.quantity, line.extension),

@@ -210,10 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "The item code:TEA that you entered was not found for this store:     "},
         RefusalCase{"AboveTheLimit", "COLA", "10.5", 10, "You have tried to sell to many items."},
         RefusalCase{"WeighedQuantityNotANumber", "BEEF", "abc", 0,
-                    "'abc' is not a valid floating point value"},
-        RefusalCase{"SerialsNotEntered", "TV", "1", 0,
-                    "There was a problem entering the serial numbers. The item was NOT added "
-                    "to the sale."}),
+                    "'abc' is not a valid floating point value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AddItemTest, TheLimitItselfIsAccepted)

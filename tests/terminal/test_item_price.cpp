@@ -282,6 +282,8 @@ TEST_P(LookupItemPrice, PricesTheLine)
 {
     const PriceCase& c = GetParam();
     fixture.host().answerAlways("TwMessageOk", mrOk);
+    // The package panel is closed without a pick.
+    fixture.host().answerAlways("TwTavroPanel", mrCancel);
     if (c.typed) {
         const QString typed = *c.typed;
         fixture.host()

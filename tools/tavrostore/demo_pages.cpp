@@ -118,7 +118,9 @@ PageText readPageText(const QString& path, TtbTable& items)
                 bad(path, lineNo, QStringLiteral("unknown button kind \"%1\"").arg(kind));
             button.kind = it->second;
             button.value = parts.at(1).trimmed();
-            button.caption = parts.at(2).trimmed();
+            // "\n" in a caption breaks its line.
+            button.caption
+                = parts.at(2).trimmed().replace(QLatin1String("\\n"), QLatin1String("\n"));
             if (button.caption.isEmpty() && button.kind == tpInventory)
                 button.caption = itemCaption(items, button.value, path, lineNo);
             const QString color = parts.at(3).trimmed();
