@@ -28,12 +28,12 @@ void addVoidFunctionCodes(FunctionTable& table, TForm1& form);       // sale_cor
 void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form); // sale_corrections.cpp
 void addDiscountFunctionCodes(FunctionTable& table, TForm1& form);   // sale_corrections.cpp
 void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form); // sale_corrections.cpp
+void addTipFunctionCodes(FunctionTable& table, TForm1& form);        // sale_tips.cpp
+void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // sale_payment.cpp
+void addLookupFunctionCodes(FunctionTable& table, TForm1& form);     // sale_lookups.cpp
+void addCustomerFunctionCodes(FunctionTable& table, TForm1& form);   // sale_customers.cpp
 
 // --- built later (sale_pending.cpp until their work takes them over)
-void addTipFunctionCodes(FunctionTable& table, TForm1& form);              // AT
-void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // PA
-void addLookupFunctionCodes(FunctionTable& table, TForm1& form);           // IL FC LP FU FX
-void addCustomerFunctionCodes(FunctionTable& table, TForm1& form);         // MC CC
 void addQuestionFunctionCodes(FunctionTable& table, TForm1& form);         // QU PS
 void addTableFunctionCodes(FunctionTable& table, TForm1& form);            // TA
 

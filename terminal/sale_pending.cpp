@@ -31,14 +31,6 @@ void TForm1::AskLineQuestions(double, double) {}
 
 // ===== tenders and customer totals
 
-bool TForm1::AuthoriseCard(double)
-{
-    MessageOk(QStringLiteral("Card authorization is not available at this station.  Please chose "
-                             "another tendering."),
-              QStringLiteral("TavroPOS Message"));
-    return false;
-}
-
 // ===== end of tenders and customer totals
 
 // ===== finishing a sale, receipt, kitchen tickets
@@ -54,11 +46,6 @@ void TForm1::InvoiceQuestions(double) {}
 // ===== end of page runtime and comment lines
 
 // ===== work built later
-
-
-void TForm1::PaymentOnAccount() {}
-
-void TForm1::AddTip() {}
 
 void TForm1::RunQuestions() {}
 
@@ -83,16 +70,6 @@ void add(FunctionTable& table, const char* code, std::function<void()> run)
 }
 
 } // namespace
-
-void addTipFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "AT", [&form] { form.AddTip(); });
-}
-
-void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "PA", [&form] { form.PaymentOnAccount(); });
-}
 
 void addQuestionFunctionCodes(FunctionTable& table, TForm1& form)
 {

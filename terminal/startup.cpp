@@ -4,8 +4,11 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
+#include "terminal/dialogs/creditcard.h"
+#include "terminal/dialogs/gettran.h"
 #include "terminal/dialogs/krarlurp_form.h"
 #include "terminal/dialogs/krarmcst_form.h"
+#include "terminal/dialogs/krarmpay_form.h"
 #include "terminal/dialogs/krcsford_form.h"
 #include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/dialogs/krcsmpos_form.h"
@@ -15,6 +18,7 @@
 #include "terminal/dialogs/krgllkup_form.h"
 #include "terminal/dialogs/krstlkup_form.h"
 #include "terminal/dialogs/krtcclki_form.h"
+#include "terminal/dialogs/manualcard.h"
 #include "terminal/dialogs/serial_form.h"
 #include "terminal/dialogs/twcustlookup.h"
 #include "terminal/dialogs/twfuncmenu.h"
@@ -103,14 +107,16 @@ QList<StartupForm> startupForms()
                      [] { Application->CreateForm(wComments); }));
     forms.append(
         row("TwAbout", "Error creating about form.", [] { Application->CreateForm(wAbout); }));
-    forms.append(row("Twkrarmpay", "Error creating payment on account form."));
+    forms.append(row("Twkrarmpay", "Error creating payment on account form.",
+                     [] { Application->CreateForm(krarmpay); }));
     forms.append(row("TwSerial", "Error creating serial number form.",
                      [] { Application->CreateForm(wSerial); }));
     StartupForm customers = row("TKrarmcst", "Error creating customer form.",
                                 [] { Application->CreateForm(Krarmcst); });
     customers.stopsStartup = true;
     forms.append(customers);
-    forms.append(row("TwCreditCard", "Error creating credit card form."));
+    forms.append(row("TwCreditCard", "Error creating credit card form.",
+                     [] { Application->CreateForm(wCreditCard); }));
     forms.append(row("TwKRCSRSET", "Error creating reset form.",
                      [] { Application->CreateForm(wKRCSRSET); }));
     forms.append(row("TwDeleteLine", "Error creating delete line form.",
@@ -119,8 +125,10 @@ QList<StartupForm> startupForms()
                      [] { Application->CreateForm(wkrarlurp); }));
     forms.append(row("Twkrstlkup", "Error creating station lookup form.",
                      [] { Application->CreateForm(wkrstlkup); }));
-    forms.append(row("TwManual", "Error creating manual credit card form."));
-    forms.append(row("TwGetTran", "Error creating get transaction form."));
+    forms.append(row("TwManual", "Error creating manual credit card form.",
+                     [] { Application->CreateForm(wManual); }));
+    forms.append(row("TwGetTran", "Error creating get transaction form.",
+                     [] { Application->CreateForm(wGetTran); }));
     return forms;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/rtl/inifile.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/strings_list.h"
+#include "terminal/sale/card_exchange.h"
+#include "terminal/sale/card_tips.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_screen.h"
 
@@ -297,9 +299,9 @@ public:
     // ----- tenders and customer totals (sale_tender.cpp, sale_recalc.cpp)
     // Applies one payment to the running sale; closes it when it is paid.
     void Tender(const QString& Code, const QString& AmountText);
-    // The card dialog of a tender (built with card authorisation; until then a
-    // slot that asks for it takes no payment).
-    bool AuthoriseCard(double Amount) override;
+    // The card dialog of a tender on a slot that asks for card authorisation
+    // (sale_cards.cpp).
+    bool AuthoriseCard(double Amount, QString& Approval) override;
     // Posts the running sale's header into the station's shift totals and its
     // customer's period totals.
     void PostZTotals();
@@ -405,6 +407,15 @@ public:
     // of function code MC; false when they refused. Shown := MaintainedCustomer.
     bool MaintainCustomerFromLookup(const QString& Code, QString& Shown);
     // -- end of lookups section
+
+    // ----- card requests and tips (sale_tips.cpp; AddTip above)
+    // This terminal's card exchange, shared by the card dialog and the tips, so
+    // that only one request is out at a time.
+    tavro::terminal::CardExchange CardRequests;
+    tavro::terminal::CardTips Tips;
+    // The poll of a tip's answer (ccTimer, every 250 ms).
+    void ccTimerTimer();
+    // -- end of card section
 
 protected:
     void FormCreate() override;

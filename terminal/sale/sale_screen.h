@@ -91,9 +91,9 @@ public:
     // The invoice questions of a closed student sale Tran.
     virtual void InvoiceQuestions(double Tran) = 0;
     // The card dialog for a tender of Amount on a slot that asks for card
-    // authorisation; true when the card was approved (the dialog has told the
-    // operator otherwise).
-    virtual bool AuthoriseCard(double Amount) = 0;
+    // authorisation; true when the card was approved, with its approval text in
+    // Approval (the dialog has told the operator otherwise).
+    virtual bool AuthoriseCard(double Amount, QString& Approval) = 0;
     // Shows the open reward points of the sale's customer.
     virtual void ShowPoints() = 0;
     // The station login dialog (function code LI).

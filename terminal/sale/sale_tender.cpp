@@ -205,7 +205,8 @@ TenderResult Tender(SaleCore& core, const QString& Code, const QString& AmountTe
         return TenderResult::Refused;
     }
     // Card authorisation: without an approval the tender takes no payment.
-    if (slot.checkCheck == QLatin1String("C") && !screen.AuthoriseCard(amount))
+    QString approval; // kept on the tender line, where a later tip reads it
+    if (slot.checkCheck == QLatin1String("C") && !screen.AuthoriseCard(amount, approval))
         return TenderResult::Refused;
 
     // What the tender will do, known before anything is written.
@@ -262,6 +263,7 @@ TenderResult Tender(SaleCore& core, const QString& Code, const QString& AmountTe
         setStr(body, "BD_TCODE", Code);
         setStr(body, "BD_TDESC", slot.desc);
         setStr(body, "BD_STORE", str(*head, "HD_STORE"));
+        setStr(body, "BD_TAPRV", approval);
         body.Post();
         failedStep.clear();
         head->Post();

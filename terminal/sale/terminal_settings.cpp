@@ -117,6 +117,7 @@ TerminalSettings readTerminalSettings(const TIniFile& ini, const QString& progra
     card.read("Log", s.CCLog);
     card.read("Debug", s.CCDebug);
     card.read("MID", s.CCMID);
+    card.read("KeyFile", s.CCKeyFile);
     return s;
 }
 

@@ -92,6 +92,9 @@ struct TerminalSettings
     bool CCLog = false;
     bool CCDebug = false;
     QString CCMID;
+    // The key file of the stored card data of tips (key KeyFile); empty: none,
+    // and tips are refused.
+    QString CCKeyFile;
 };
 
 // Reads every key of `ini`; a missing key (or a number that is not one) keeps

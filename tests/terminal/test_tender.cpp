@@ -368,10 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "TavroPOS Message: The amount that you have tendered is invalid."},
         RefusalCase{"CustomerOverTheCreditLimit", "BETA", "AR", "1",
                     "Credit Limit: The customer is over their credit limit. Please chose another "
-                    "tendering."},
-        RefusalCase{"CardSlotWithoutAuthorisation", "CASH", "CC", "5",
-                    "TavroPOS Message: Card authorization is not available at this station.  "
-                    "Please chose another tendering."}),
+                    "tendering."}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TenderFlow, NoSaleRefusesTheTender)

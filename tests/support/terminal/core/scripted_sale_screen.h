@@ -71,7 +71,7 @@ public:
     void CheckRecipes(const QString&, double) override {}
     void AskLineQuestions(double, double) override {}
     void InvoiceQuestions(double) override {}
-    bool AuthoriseCard(double) override { return false; }
+    bool AuthoriseCard(double, QString&) override { return false; }
     void ShowPoints() override {}
     void LoginStation() override {}
     void ConnectDataSources(Tdm&) override {}
