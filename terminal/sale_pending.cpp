@@ -38,8 +38,6 @@ bool TForm1::EnterSerials(const QString&, double, QStringList&)
 
 void TForm1::CheckRecipes(const QString&, double) {}
 
-void TForm1::AskLineQuestions(double, double) {}
-
 void TForm1::AddNextFollowOnItem(double) {}
 
 // ===== end of starting a sale, adding items, totals
@@ -58,10 +56,6 @@ int TForm1::PackageChoicePanel(const std::array<double, 10>&)
 // ===== end of tenders and customer totals
 
 // ===== finishing a sale, receipt, kitchen tickets
-
-// The invoice questions are built with their form; until then a student sale
-// is finished without them.
-void TForm1::InvoiceQuestions(double) {}
 
 // ===== end of finishing a sale, receipt, kitchen tickets
 
@@ -114,10 +108,6 @@ void TForm1::XTotals() {}
 void TForm1::ZTotals() {}
 
 void TForm1::AddTip() {}
-
-void TForm1::RunQuestions() {}
-
-void TForm1::StudentQuestionsReport() {}
 
 void TForm1::AssignTable() {}
 
@@ -225,12 +215,6 @@ void addDiscountFunctionCodes(FunctionTable& table, TForm1& form)
 void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "DL", [&form] { form.DeleteLine(); });
-}
-
-void addQuestionFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "QU", [&form] { form.RunQuestions(); });
-    add(table, "PS", [&form] { form.StudentQuestionsReport(); });
 }
 
 void addTableFunctionCodes(FunctionTable& table, TForm1& form)

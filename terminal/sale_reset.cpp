@@ -4,7 +4,6 @@
 #include "terminal/function_codes.h"
 #include "terminal/tillbrookunit.h"
 
-#include "platform/os/program_starter.h"
 #include "platform/rtl/clock.h"
 #include "platform/vcl/date_edit.h"
 #include "terminal/dialogs/krcsrset_form.h"
@@ -18,7 +17,7 @@ void TForm1::ResetStations()
             MessageOk(QStringLiteral("Not all grading questions have been answered.  Click OK and "
                                      "answer all questions."),
                       QStringLiteral("Complete Questions"));
-            tavro::os::WinExec(QStringLiteral("questions.exe ") + Context().Operator().slsp);
+            RunQuestions();
             return;
         }
         if (MessageYesNo(QStringLiteral("Not all Grading questions have been answered.  Would you "
