@@ -57,37 +57,44 @@ void helpJump(const QString& helpFile, const QString& topic)
 void TForm1::RunFunction(const QString& Command)
 {
     const auto [code, argument] = tavro::terminal::splitFunctionCommand(Command);
+    if (!FunctionAllowed(code))
+        return;
+    // A code of the menu table that runs no function does nothing after the checks.
+    if (const tavro::terminal::FunctionEntry* entry = Core().functions().find(code))
+        entry->run(argument);
+}
 
+bool TForm1::FunctionAllowed(const QString& code)
+{
     // A code without its own row must not borrow the checks of another row.
     TtbTable& menu = *dm->tbKRMNMENU;
     if (!tavro::terminal::functionCodeInRange(code) || !menu.FindKey({code})) {
         MessageOk(QStringLiteral("The function code that you entered was not found."),
                   kMessageCaption);
-        return;
+        return false;
     }
     const QString password = menu.FieldByName(QStringLiteral("PASS")).AsString();
     const int level = menu.FieldByName(QStringLiteral("SEC")).AsInteger();
 
     if (tavro::rtl::FilledBeyondBlanks(password, 5)
         && !AskPassword(QStringLiteral("Enter function password."), password))
-        return;
+        return false;
     if (Context().OperatorLevel() < level) {
         MessageOk(QStringLiteral("Your security level is too low for this option."),
                   QStringLiteral("Security"));
-        return;
+        return false;
     }
-    // A code of the menu table that runs no function does nothing after the checks.
     const tavro::terminal::FunctionEntry* entry = Core().functions().find(code);
     if (!entry)
-        return;
+        return true;
     const QString refusal
         = tavro::terminal::FunctionTable::refusalOf(*entry, Context().SaleStarted());
     if (!refusal.isEmpty()) {
         MessageOk(refusal, kMessageCaption);
         eMain->SetFocus();
-        return;
+        return false;
     }
-    entry->run(argument);
+    return true;
 }
 
 bool TForm1::AskPassword(const QString& Prompt, const QString& Expected)

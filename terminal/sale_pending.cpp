@@ -21,11 +21,6 @@
 
 // Entry points that later work fills in.
 
-QString TForm1::StudentLookup(const QString&)
-{
-    return {};
-}
-
 QString TForm1::StudentChoicePanel()
 {
     return {};
@@ -64,14 +59,6 @@ int TForm1::PackageChoicePanel(const std::array<double, 10>&)
 // ===== end of page runtime and comment lines
 
 // ===== work built later
-
-void TForm1::bf2Click() {}
-
-void TForm1::FunctionMenu() {}
-
-void TForm1::AssignCustomer() {}
-
-void TForm1::CustomerPurchases() {}
 
 void TForm1::MaintainCustomer(const QString&) {}
 
@@ -171,16 +158,6 @@ void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form)
 void addZOutFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "ZT", [&form] { form.ZTotals(); });
-}
-
-void addLookupFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "IL", [&form] { form.bf2Click(); });
-    add(table, "FC", [&form] { form.AssignCustomer(); });
-    add(table, "LP", [&form] { form.CustomerPurchases(); });
-    add(table, "FU", [&form] { form.FunctionMenu(); });
-    // FX reaches the menu through the F5 button's handler.
-    add(table, "FX", [&form] { form.bf5Click(); });
 }
 
 void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)

@@ -4,8 +4,14 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
+#include "terminal/dialogs/krarlurp_form.h"
+#include "terminal/dialogs/krcsford_form.h"
 #include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/dialogs/krcsrset_form.h"
+#include "terminal/dialogs/krstlkup_form.h"
+#include "terminal/dialogs/twcustlookup.h"
+#include "terminal/dialogs/twfuncmenu.h"
+#include "terminal/dialogs/twitemlookup.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/twabout.h"
 #include "terminal/twcomments.h"
@@ -54,9 +60,17 @@ QList<StartupForm> startupForms()
                      [] { Application->CreateForm(wPassword); }));
     forms.append(row("TwMessageOk", "Error creating message form.",
                      [] { Application->CreateForm(wMessageOk); }));
-    forms.append(row("TwItemLookup", "Error creating item lookup form."));
-    forms.append(row("TwFuncMenu", "Error creating menu function form."));
-    forms.append(row("TwCustLookup", "Error creating customer lookup form."));
+    forms.append(row("TwItemLookup", "Error creating item lookup form.",
+                     [] { Application->CreateForm(wItemLookup); }));
+    forms.append(row("TwFuncMenu", "Error creating menu function form.",
+                     [] { Application->CreateForm(wFuncMenu); }));
+    forms.append(row("TwCustLookup", "Error creating customer lookup form.", [] {
+        Application->CreateForm(wCustLookup);
+        // New and Edit reach customer maintenance through the sale screen.
+        wCustLookup->MaintainCustomer = [](const QString& code, QString& shown) {
+            return Form1 && Form1->MaintainCustomerFromLookup(code, shown);
+        };
+    }));
     forms.append(row("TwMessageYesNo", "Error creating message form.",
                      [] { Application->CreateForm(wMessageYesNo); }));
     forms.append(row("Tkrcslgin", "Error creating login form.",
@@ -64,7 +78,8 @@ QList<StartupForm> startupForms()
     forms.append(row("TKRCSMPOS", "Error creating paid out form."));
     forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
     forms.append(row("Tkrtcclki", "Error creating clock in form."));
-    forms.append(row("Tkrcsford", "Error creating find order form."));
+    forms.append(row("Tkrcsford", "Error creating find order form.",
+                     [] { Application->CreateForm(krcsford); }));
     forms.append(row("TwTouchpad", "Error creating touchpad form.",
                      [] { Application->CreateForm(wTouchpad); }));
     forms.append(row("Tkrcsxtee", "Error creating XT form."));
@@ -83,8 +98,10 @@ QList<StartupForm> startupForms()
                      [] { Application->CreateForm(wKRCSRSET); }));
     forms.append(row("TwDeleteLine", "Error creating delete line form.",
                      [] { Application->CreateForm(wDeleteLine); }));
-    forms.append(row("Twkrarlurp", "Error creating customer lookup form."));
-    forms.append(row("Twkrstlkup", "Error creating station lookup form."));
+    forms.append(row("Twkrarlurp", "Error creating customer lookup form.",
+                     [] { Application->CreateForm(wkrarlurp); }));
+    forms.append(row("Twkrstlkup", "Error creating station lookup form.",
+                     [] { Application->CreateForm(wkrstlkup); }));
     forms.append(row("TwManual", "Error creating manual credit card form."));
     forms.append(row("TwGetTran", "Error creating get transaction form."));
     return forms;

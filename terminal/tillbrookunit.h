@@ -231,6 +231,10 @@ public:
     // Checks the code's password, the accepted operator's level and the code's
     // precondition (Core().functions()), then runs it.
     void RunFunction(const QString& Command);
+    // RunFunction's checks of one code, for the functions a dialog reaches
+    // directly (the customer lookup's New and Edit run MC's); false when refused
+    // (the operator has been told).
+    bool FunctionAllowed(const QString& code);
     bool MatchWildcard(const QString& S, const QString& Pattern);
     void ChangeOperator();
     void ClearDeletedSales();
@@ -357,6 +361,20 @@ public:
     void FindCrossReference(const QString& Code, QString& ItemCode);
     void ShowPoints() override;
     // -- end of later section
+
+    // ----- lookups and customers (sale_lookups.cpp, sale_customers.cpp): bf2Click,
+    //       FunctionMenu, StudentLookup, AssignCustomer, CustomerPurchases,
+    //       MaintainCustomer, ChangeCustomerCode and ShowPoints above are theirs.
+    // The student lookup of StudentLookup: the one made at start-up, or one made
+    // on first use when start-up could not make it.
+    class Twkrstlkup* StudentLookupForm = nullptr;
+    // The code of the customer the customer form showed when MaintainCustomer
+    // last closed it (the running sale's customer is Context()'s, never this).
+    QString MaintainedCustomer;
+    // The customer lookup's New and Edit: MaintainCustomer(Code) after the checks
+    // of function code MC; false when they refused. Shown := MaintainedCustomer.
+    bool MaintainCustomerFromLookup(const QString& Code, QString& Shown);
+    // -- end of lookups section
 
 protected:
     void FormCreate() override;

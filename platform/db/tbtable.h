@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db/dictionary.h"
+#include "platform/db/filter_parser.h"
 #include "platform/db/tfield.h"
 
 #include <QList>
@@ -32,6 +33,9 @@ enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
 
 // The layer takes no table locks; these name the kinds callers release.
 enum TLockType { ltReadLock, ltWriteLock };
+
+// Names one row of a table for as long as the row exists; 0 names none.
+using TBookmark = qint64;
 
 // Cursor states (a move posts a pending edit first):
 //
@@ -106,6 +110,20 @@ public:
     void setFilter(const QString& text);
     bool Filtered() const { return m_filtered; }
     void setFiltered(bool on);
+    // How the filter text is read (prefix matching for the filter dialog).
+    const tavro::db::FilterOptions& FilterOptions() const { return m_filterOptions; }
+    void setFilterOptions(const tavro::db::FilterOptions& options);
+
+    // --- bookmarks and second views (grids read rows through these)
+    // The current row's bookmark; 0 when there is no row (or a new one).
+    TBookmark GetBookmark() const;
+    // Makes the bookmarked row current when it is still in the view; false
+    // leaves the cursor where it was.
+    bool GotoBookmark(TBookmark bookmark);
+    // Makes this table a second view of `source`'s rows: the same database, table,
+    // session, calculated fields, index, range, filter and master link, standing
+    // on the source's current row. Cheap when called again on the same table.
+    void CloneCursor(const TtbTable& source);
 
     // --- master/detail: MasterFields are the master's fields, matched in order to
     // the leading fields of this table's current index.
@@ -215,6 +233,7 @@ private:
     QString m_filter;
     QString m_masterFields;
     bool m_filtered = false;
+    tavro::db::FilterOptions m_filterOptions;
     bool m_readOnly = false;
     bool m_autoCalcFields = true;
     bool m_modified = false;

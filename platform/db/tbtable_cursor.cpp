@@ -389,7 +389,7 @@ void TtbTable::applyFilter(const QString& text)
             return std::nullopt;
         return d->layout.fields[it.value()];
     };
-    const FilterCondition condition = parseFilter(text, resolver);
+    const FilterCondition condition = parseFilter(text, resolver, m_filterOptions);
     d->filterOn = !condition.sql.trimmed().isEmpty();
     d->filterSql = condition.sql;
     d->filterParams = condition.params;
