@@ -96,8 +96,6 @@ void TForm1::ZTotals() {}
 
 void TForm1::AddTip() {}
 
-void TForm1::AssignTable() {}
-
 void TForm1::ShowPage(const QString&, bool) {}
 
 void TForm1::FindCrossReference(const QString& Code, QString& ItemCode)
@@ -192,11 +190,6 @@ void addDiscountFunctionCodes(FunctionTable& table, TForm1& form)
 void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "DL", [&form] { form.DeleteLine(); });
-}
-
-void addTableFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "TA", [&form] { form.AssignTable(); });
 }
 
 } // namespace tavro::terminal

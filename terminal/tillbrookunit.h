@@ -355,6 +355,10 @@ public:
     void RunQuestions();
     void StudentQuestionsReport();
     void AssignTable();
+    // The table picked on the plan (sale_tables.cpp): its open sale back on the
+    // screen, or a new sale seated there.
+    void TakeUpTable(const QString& Code);
+    void SeatNewSale(const QString& Code);
     void ShowPage(const QString& PageName, bool ReportMissing);
     // Adapters over the core's entry points of the same names
     // (terminal/sale/sale_pending.cpp).

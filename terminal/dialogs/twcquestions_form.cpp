@@ -85,8 +85,8 @@ void TwCQuestions::LoadLineQuestions(double Tran, double Line)
     QuestionCount = 0;
     QuestionTran = Tran;
     QuestionLine = Line;
-    const tavro::terminal::LoadedQuestions loaded = tavro::terminal::loadLineQuestions(
-        {*tbKRSTQUES, *tbKRCSBODY, *tbKRSTCANS}, Tran, Line);
+    const tavro::terminal::LoadedQuestions loaded
+        = tavro::terminal::loadLineQuestions({*tbKRSTQUES, *tbKRCSBODY, *tbKRSTCANS}, Tran, Line);
     if (!loaded.found)
         return;
     QuestionCount = 1;
@@ -97,7 +97,7 @@ void TwCQuestions::LoadLineQuestions(double Tran, double Line)
 void TwCQuestions::SaveLineAnswers()
 {
     tavro::terminal::saveLineAnswers({*tbKRSTQUES, *tbKRCSBODY, *tbKRSTCANS},
-                                     tavro::terminal::saleCore().settings().FameGrade,
-                                     QuestionTran, QuestionLine, questionEditorValues(*Panel3));
+                                     tavro::terminal::saleCore().settings().FameGrade, QuestionTran,
+                                     QuestionLine, questionEditorValues(*Panel3));
     setModalResult(mrOk);
 }

@@ -17,8 +17,8 @@ namespace {
 
 void notFound(double Tran)
 {
-    MessageDlg(QStringLiteral("There was an error finding Tran#") + FloatToStr(Tran),
-               mtInformation, mbOK);
+    MessageDlg(QStringLiteral("There was an error finding Tran#") + FloatToStr(Tran), mtInformation,
+               mbOK);
 }
 
 } // namespace
@@ -92,8 +92,8 @@ void TwQuestions::FormClose(TCloseAction& Action)
 
 void TwQuestions::LoadQuestions(double Tran)
 {
-    const tavro::terminal::LoadedQuestions loaded = tavro::terminal::loadInvoiceQuestions(
-        {*tbKRSTTQUE, *tbKRCSHEAD, *tbKRSTTANS}, Tran);
+    const tavro::terminal::LoadedQuestions loaded
+        = tavro::terminal::loadInvoiceQuestions({*tbKRSTTQUE, *tbKRCSHEAD, *tbKRSTTANS}, Tran);
     if (!loaded.found) {
         notFound(Tran);
         return;

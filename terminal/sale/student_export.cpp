@@ -50,10 +50,10 @@ QString studentExportRecord(const QString& student, double invoice, const QStrin
                             const QString& itemClass, const QDate& date, int number,
                             const QString& grade)
 {
-    const QString record = Format(QStringLiteral("%5s%7.0f%1s%5s%4d%2d%2d%5d%3s"), student,
-                                  invoice, type, itemClass, date.year(), date.month(), date.day(),
-                                  number, grade)
-                           + QString(46, QLatin1Char(' '));
+    const QString record
+        = Format(QStringLiteral("%5s%7.0f%1s%5s%4d%2d%2d%5d%3s"), student, invoice, type, itemClass,
+                 date.year(), date.month(), date.day(), number, grade)
+          + QString(46, QLatin1Char(' '));
     return record.left(recordWidth);
 }
 
@@ -152,8 +152,7 @@ std::optional<QString> StudentExport::reportLine(const Line& line)
     const QString name = studentName(str(*m_students, "LASTNAME"), str(*m_students, "FIRSTNAME"));
     const bool newStudent = line.student != m_lastPrinted;
     m_lastPrinted = line.student;
-    return studentReportLine(line.student, name, newStudent,
-                             *requested == QLatin1String("TRUE"));
+    return studentReportLine(line.student, name, newStudent, *requested == QLatin1String("TRUE"));
 }
 
 QString StudentExport::countLine()

@@ -87,10 +87,10 @@ QList<Question> answered(TtbTable& answers, const QVariantList& key, const QList
 // Stores every editor's answer under `key` (+ its order number); true when each
 // of them holds an answer afterwards. `keepsOpen` may rule an answer out (the
 // grade "0").
-bool storeAnswers(TtbTable& answers, const QVariantList& key, const QList<EditorValue>& editors,
-                  const std::function<void()>& fillKey,
-                  const std::function<bool(int ord, const QString& question, const QString& answer)>&
-                      keepsOpen)
+bool storeAnswers(
+    TtbTable& answers, const QVariantList& key, const QList<EditorValue>& editors,
+    const std::function<void()>& fillKey,
+    const std::function<bool(int ord, const QString& question, const QString& answer)>& keepsOpen)
 {
     bool allAnswered = true;
     for (const EditorValue& editor : editors) {
@@ -285,8 +285,7 @@ SaveOutcome saveLineAnswers(const LineQuestionViews& views, bool fameGrade, doub
 
 namespace {
 
-void flagRow(const QString& table, const QString& index, const QVariantList& key,
-             const char* field)
+void flagRow(const QString& table, const QString& index, const QVariantList& key, const char* field)
 {
     std::unique_ptr<TtbTable> view = openOwnView(table, index);
     if (!view->FindKey(key))
@@ -332,8 +331,8 @@ std::optional<QString> lineStudentReceiptLine(SaleCore& core, double Tran, doubl
     if (!answers->FindKey({Tran, Line, 0}))
         return std::nullopt;
     const QString student = lineStudent(Tran, Line);
-    std::unique_ptr<TtbTable> students
-        = openOwnView(QStringLiteral("KRSTMAIN"), QStringLiteral("CODE"), QStringLiteral("FLAG = 'Y'"));
+    std::unique_ptr<TtbTable> students = openOwnView(
+        QStringLiteral("KRSTMAIN"), QStringLiteral("CODE"), QStringLiteral("FLAG = 'Y'"));
     if (!students->FindKey({student}))
         return std::nullopt;
     const QString name = studentName(str(*students, "LASTNAME"), str(*students, "FIRSTNAME"));
