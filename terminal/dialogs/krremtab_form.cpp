@@ -188,6 +188,13 @@ void TKRREMTAB::FormKeyDown(int& Key, TShiftState Shift)
         Key = 0;
         return;
     }
+    // The plan has no Cancel button; Escape closes it as its close box does,
+    // without a pick.
+    if (Key == VK_ESCAPE) {
+        Key = 0;
+        Close();
+        return;
+    }
     TForm::FormKeyDown(Key, Shift);
 }
 

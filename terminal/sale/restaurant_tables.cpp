@@ -35,7 +35,7 @@ std::unique_ptr<TtbTable> headers()
 
 TtbSession& session()
 {
-    return *dm->tbSession1;
+    return dm ? *dm->tbSession1 : TtbSession::defaultSession();
 }
 
 // The sale an occupation names: open, closed, or no longer on file.
