@@ -18,6 +18,8 @@ void addDeviceFunctionCodes(FunctionTable& table, TForm1& form);  // sale_device
 void addNotesFunctionCodes(FunctionTable& table, TForm1& form);   // sale_finish.cpp
 void addCommentFunctionCodes(FunctionTable& table, TForm1& form); // sale_comments.cpp
 void addResetFunctionCodes(FunctionTable& table, TForm1& form);   // sale_reset.cpp
+void addQuestionFunctionCodes(FunctionTable& table, TForm1& form); // sale_questions.cpp: QU PS
+void addTableFunctionCodes(FunctionTable& table, TForm1& form);    // sale_tables.cpp: TA
 
 // --- built later (sale_pending.cpp until their work takes them over)
 void addTipFunctionCodes(FunctionTable& table, TForm1& form);              // AT
@@ -34,8 +36,6 @@ void addCustomerFunctionCodes(FunctionTable& table, TForm1& form);         // MC
 void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form);       // DS
 void addDiscountFunctionCodes(FunctionTable& table, TForm1& form);         // DI
 void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form);       // DL
-void addQuestionFunctionCodes(FunctionTable& table, TForm1& form);         // QU PS
-void addTableFunctionCodes(FunctionTable& table, TForm1& form);            // TA
 
 // Every feature's codes, in one list.
 void addAllFunctionCodes(FunctionTable& table, TForm1& form);

@@ -259,6 +259,7 @@ public:
     QString StudentChoicePanel() override;
     bool EnterSerials(const QString& Code, double Quantity, QStringList& Serials) override;
     void CheckRecipes(const QString& Code, double LineRef) override;
+    // The line questions of a stored line (sale_questions.cpp).
     void AskLineQuestions(double Tran, double LineRef) override;
     // Takes the last queued follow-on item off the queue and adds it; ParentRef
     // is the calling AddItem's own.
@@ -292,8 +293,8 @@ public:
     void AddNotesFile(const QString& FileName);
     void KitchenTickets();
     // The invoice questions of a closed student sale: the invoice-questions form
-    // is shown when the sale has questions, otherwise HD_DINE_IN is set to "Y".
-    // Built with that form; does nothing until then.
+    // is shown when the sale has questions, otherwise HD_DINE_IN is set to "Y"
+    // (sale_questions.cpp, with AskLineQuestions).
     void InvoiceQuestions(double Tran) override;
     // -- end of finish section
 
