@@ -111,12 +111,16 @@ QWidget* makeEditor(QWidget& panel, const Question& question, QString& problem)
     }
     case QuestionEditor::Check: {
         auto* box = new TcxCheckBox(&panel, name);
+        // Big enough to tick with a finger.
+        box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 24px; height: 24px; }"));
         box->setChecked(tavro::terminal::answerTicks(question.answer));
         return box;
     }
     case QuestionEditor::Choice: {
         auto* box = new TcxComboBox(&panel, name);
         box->setStyle(csDropDown);
+        // Enter keeps the text typed as the answer; it does not grow the list.
+        box->setInsertPolicy(QComboBox::NoInsert);
         for (const QString& item : tavro::terminal::choiceItems(question.other))
             box->Items()->Add(item);
         box->setText(question.answer);
@@ -175,6 +179,15 @@ QList<EditorValue> questionEditorValues(const QWidget& panel)
         values << value;
     }
     return values;
+}
+
+bool questionFormEnter(TForm& form, QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return false;
+    event.accept();
+    form.SelectNext();
+    return true;
 }
 
 void freeQuestionEditors(QWidget& panel)

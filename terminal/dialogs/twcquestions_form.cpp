@@ -12,6 +12,8 @@
 #include "terminal/sale/student_questions.h"
 #include "terminal/sale_services.h"
 
+#include <QKeyEvent>
+
 TwCQuestions::TwCQuestions(QWidget* parent)
     : TForm(parent)
 {
@@ -100,4 +102,11 @@ void TwCQuestions::SaveLineAnswers()
                                      tavro::terminal::saleCore().settings().FameGrade, QuestionTran,
                                      QuestionLine, questionEditorValues(*Panel3));
     setModalResult(mrOk);
+}
+
+void TwCQuestions::keyPressEvent(QKeyEvent* event)
+{
+    if (questionFormEnter(*this, *event))
+        return;
+    TForm::keyPressEvent(event);
 }

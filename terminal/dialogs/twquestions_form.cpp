@@ -13,6 +13,8 @@
 #include "terminal/sale/student_questions.h"
 #include "terminal/sale_services.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 void notFound(double Tran)
@@ -113,4 +115,11 @@ void TwQuestions::SaveAnswers()
         return;
     }
     setModalResult(mrOk);
+}
+
+void TwQuestions::keyPressEvent(QKeyEvent* event)
+{
+    if (questionFormEnter(*this, *event))
+        return;
+    TForm::keyPressEvent(event);
 }

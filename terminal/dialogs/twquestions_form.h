@@ -51,4 +51,5 @@ public:
 protected:
     void FormCreate() override;
     void FormClose(TCloseAction& Action) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

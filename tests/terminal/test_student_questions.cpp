@@ -167,6 +167,18 @@ TEST_F(StudentQuestionsTest, InvoiceQuestionsGetAnEditorOfEachTypeAndFlagTheAnsw
         // The editor is placed right of its own label.
         EXPECT_GT(text->Left(), 10);
 
+        // Enter (a scanner's code, say) moves on; it neither closes the form nor
+        // adds to a choice list.
+        text->setFocus();
+        tavro::test::pressKey(text, VK_RETURN);
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        choice->setFocus();
+        tavro::test::typeText(choice, "COLA");
+        tavro::test::pressKey(choice, VK_RETURN);
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        EXPECT_EQ(choice->Items()->Count(), 3);
+        choice->setText("Lunch");
+
         text->setText("None today");
         date->setDate(QDate(2024, 3, 15));
         check->setChecked(true);
