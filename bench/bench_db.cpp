@@ -1,7 +1,10 @@
-// Benchmark of the table layer against hand-written prepared SQLite statements
-// doing the same work on the same store: a key search on a 100,000-item table,
-// walking one sale's lines of a 1,000,000-line table through the master link, and
-// one locked edit and post. Not part of ctest.
+// Benchmark of the table layer against hand-written prepared statements doing the
+// same work on the same store: a key search on a 100,000-item table, walking one
+// sale's lines of a 1,000,000-line table through the master link, and one locked
+// edit and post. On SQLite (the default) the hand-written side is the SQLite C
+// API; with --server the store is on the benchmarks' PostgreSQL server and the
+// hand-written side is libpq, with a session advisory lock for the edit. Not part
+// of ctest.
 #include "platform/db/dictionary.h"
 #include "platform/db/record_locks.h"
 #include "platform/db/store.h"
@@ -10,8 +13,10 @@
 #include "platform/os/registry.h"
 
 #include "bench/bench_sqlite.h"
+#include "bench/bench_store.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -24,183 +29,19 @@
 #include <random>
 #include <vector>
 
-using tavro::db::FieldDef;
-using tavro::db::FieldType;
-using tavro::db::TableDef;
+using namespace bench;
 
 namespace {
 
-constexpr int itemCount = 100000;
-constexpr int saleCount = 100000;
-constexpr int linesPerSale = 10;
-
-void family(QList<FieldDef>& fields, const QString& name, int count, FieldType type, int size = 0)
-{
-    for (int i = 1; i <= count; ++i)
-        fields.append({name + QString::number(i), type, size});
-}
-
-// Shaped like the item master: about 150 columns, keyed by CODE.
-TableDef itemTable()
-{
-    QList<FieldDef> f = {{"CODE", FieldType::String, 20},      {"DESC", FieldType::String, 30},
-                         {"MANF_CODE", FieldType::String, 20}, {"TYPE", FieldType::String, 1},
-                         {"SALE_SDATE", FieldType::Date, 0},   {"SALE_EDATE", FieldType::Date, 0},
-                         {"SALE_PRICE", FieldType::Float, 0}};
-    family(f, "PRICE_LVLS", 10, FieldType::Money);
-    f.append({"PRICE_MUL", FieldType::SmallInt, 0});
-    family(f, "PRICE_QUAN", 10, FieldType::Float);
-    family(f, "SALES", 13, FieldType::Float);
-    family(f, "COGS", 13, FieldType::Float);
-    family(f, "NET", 13, FieldType::Float);
-    f.append({{"ONHAND", FieldType::Float, 0},
-              {"RESERVE", FieldType::Float, 0},
-              {"CAT", FieldType::String, 5},
-              {"CLASS", FieldType::String, 5}});
-    family(f, "VENDOR", 5, FieldType::String, 10);
-    family(f, "ALT_CODES", 5, FieldType::String, 20);
-    family(f, "ALT_COST", 5, FieldType::Float);
-    f.append({{"UOM", FieldType::String, 3}, {"CASE_DESC", FieldType::String, 30}});
-    family(f, "EXP_DESC", 3, FieldType::String, 30);
-    f.append({{"LAST_SDATE", FieldType::Date, 0}, {"COMM", FieldType::SmallInt, 0}});
-    family(f, "UNITS_SOLD", 13, FieldType::Float);
-    family(f, "SPIF", 2, FieldType::Float);
-    f.append({{"LOCK", FieldType::String, 1}, {"FUTURE", FieldType::String, 17}});
-    return {"BITEMS", f, {{"CODE", {"CODE"}, false}}};
-}
-
-TableDef headTable()
-{
-    return {"BHEAD",
-            {{"HD_TRAN", FieldType::Float, 0},
-             {"HD_CODE", FieldType::String, 10},
-             {"HD_DATE", FieldType::Date, 0},
-             {"HD_TOTAL", FieldType::Money, 0}},
-            {{"HD_TRAN", {"HD_TRAN"}, false}}};
-}
-
-// Shaped like the sale lines: 43 columns, keyed by transaction and line.
-TableDef bodyTable()
-{
-    QList<FieldDef> f = {{"BD_TRAN", FieldType::Float, 0},
-                         {"BD_ITEM", FieldType::String, 20},
-                         {"BD_DATE", FieldType::Date, 0},
-                         {"BD_DESC", FieldType::String, 30}};
-    for (const char* n : {"BD_QUAN", "BD_PRICE", "BD_ORG_PRICE", "BD_COST"})
-        f.append({n, FieldType::Float, 0});
-    f.append({{"BD_TXBL", FieldType::String, 1},        {"BD_SLSP", FieldType::String, 5},
-              {"BD_ITEM_TYPE", FieldType::String, 1},   {"BD_TYPE", FieldType::String, 1},
-              {"BD_EXT", FieldType::Float, 0},          {"BD_TAX", FieldType::Float, 0},
-              {"BD_PRICE_LVL", FieldType::SmallInt, 0}, {"BD_TCODE", FieldType::String, 2},
-              {"BD_CAT", FieldType::String, 5},         {"BD_CLASS", FieldType::String, 5},
-              {"BD_SACCT", FieldType::Float, 0},        {"BD_SDEPT", FieldType::String, 5},
-              {"BD_TAPRV", FieldType::String, 20},      {"BD_PRINTED", FieldType::String, 1},
-              {"BD_UPDATE", FieldType::String, 1},      {"BD_DISC", FieldType::Float, 0},
-              {"BD_DISC_PERC", FieldType::Float, 0},    {"BD_DISC_AMT", FieldType::Float, 0},
-              {"BD_TDESC", FieldType::String, 15},      {"BD_OLD_ORD", FieldType::Float, 0},
-              {"BD_REF", FieldType::Float, 0},          {"BD_STORE", FieldType::String, 5},
-              {"BD_COMM", FieldType::SmallInt, 0},      {"BD_DISCYN", FieldType::String, 1},
-              {"BD_SLSP2", FieldType::String, 5},       {"BD_BO", FieldType::Float, 0},
-              {"BD_SHIPPED", FieldType::Float, 0},      {"BD_SHIPPED2", FieldType::Float, 0},
-              {"BD_BO2", FieldType::Float, 0},          {"BD_IPR", FieldType::String, 1},
-              {"BD_RENTAL", FieldType::String, 1},      {"BD_UOM", FieldType::String, 3},
-              {"BD_C_PRICE", FieldType::String, 1},     {"BD_STATUS", FieldType::String, 1},
-              {"BD_FUTURE", FieldType::String, 3}});
-    return {"BBODY", f, {{"BD_TRAN+BD_REF", {"BD_TRAN", "BD_REF"}, false}}};
-}
-
-void fill(sqlite3* db, const TableDef& table, int rows,
-          const std::function<QVariant(int, int)>& value)
-{
-    QStringList marks;
-    for (int i = 0; i < table.fields.size(); ++i)
-        marks << "?";
-    const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" VALUES (%2)")
-                               .arg(table.name, marks.join(','))
-                               .toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    check(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), db, "prepare fill");
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < table.fields.size(); ++c) {
-            const QVariant v = value(r, c);
-            if (v.typeId() == QMetaType::QString) {
-                const QByteArray text = v.toString().toUtf8();
-                sqlite3_bind_text(stmt, c + 1, text.constData(), int(text.size()),
-                                  SQLITE_TRANSIENT);
-            } else if (v.typeId() == QMetaType::Int) {
-                sqlite3_bind_int(stmt, c + 1, v.toInt());
-            } else {
-                sqlite3_bind_double(stmt, c + 1, v.toDouble());
-            }
-        }
-        check(sqlite3_step(stmt), db, "fill");
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-}
-
-QVariant sampleValue(const FieldDef& field, int row)
-{
-    switch (field.type) {
-    case FieldType::String:
-        return QStringLiteral("v%1").arg(row % 1000).left(field.size);
-    case FieldType::Date:
-        return QStringLiteral("2024-03-01");
-    case FieldType::Time:
-        return QStringLiteral("12:00:00.000");
-    case FieldType::SmallInt:
-        return row % 100;
-    default:
-        return row * 0.5;
-    }
-}
-
-// The benchmark store, made once and kept between runs.
-QString benchStore()
-{
-    const QString dir = QDir::temp().filePath("tavro-bench-store-v1");
-    const QString file = dir + "/tavro.db";
-    if (QFileInfo::exists(file))
-        return dir;
-    std::fprintf(stderr, "creating the benchmark store in %s ...\n", qPrintable(dir));
-    tavro::db::createStore(dir + ".tmp", {itemTable(), headTable(), bodyTable()},
-                           tavro::db::ExistingStore::Replace);
-    sqlite3* db = nullptr;
-    check(sqlite3_open((dir + ".tmp/tavro.db").toUtf8().constData(), &db), db, "open");
-    check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db,
-          "begin");
-    const TableDef items = itemTable(), heads = headTable(), body = bodyTable();
-    fill(db, items, itemCount, [&](int r, int c) {
-        return c == 0 ? QVariant(itemCode(r)) : sampleValue(items.fields[c], r);
-    });
-    fill(db, heads, saleCount, [&](int r, int c) {
-        return c == 0 ? QVariant(double(r + 1)) : sampleValue(heads.fields[c], r);
-    });
-    fill(db, body, saleCount * linesPerSale, [&](int r, int c) {
-        // Lines of the sales interleaved, as several stations write them.
-        const int sale = r % saleCount, line = r / saleCount;
-        if (c == 0)
-            return QVariant(double(sale + 1));
-        if (body.fields[c].name == "BD_REF")
-            return QVariant(double(5 * (line + 1)));
-        return sampleValue(body.fields[c], r);
-    });
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-    sqlite3_close(db);
-    QDir(dir).removeRecursively();
-    QDir().rename(dir + ".tmp", dir);
-    return dir;
-}
+Engine g_engine = Engine::Sqlite;
 
 struct Store
 {
     QString dir;
     Store()
     {
-        dir = benchStore();
-        qputenv("TAVRO_REGISTRY", QDir::temp().filePath("tavro-bench-registry.ini").toUtf8());
-        tavro::os::writeMachineValue("\\Software\\Titan\\Btrieve\\Aliases\\Tavro", "PhysicalName",
-                                     dir);
+        dir = lineStore(g_engine);
+        registerStore(dir);
     }
 };
 
@@ -421,6 +262,171 @@ void HandEditPost(benchmark::State& state)
     }
 }
 
+// --- hand-written libpq -----------------------------------------------------------
+
+// A session as the layer opens one, statements prepared once with binary
+// results, every column of the row read into a value, as the layer keeps its row.
+struct HandPg
+{
+    PGconn* conn = nullptr;
+    HandPg()
+    {
+        const QByteArray info
+            = tavro::db::engine::readServerFile(store().dir + "/tavro.server").toUtf8();
+        conn = PQconnectdb(info.constData());
+        if (PQstatus(conn) != CONNECTION_OK) {
+            std::fprintf(stderr, "connect: %s\n", PQerrorMessage(conn));
+            std::exit(1);
+        }
+    }
+    ~HandPg() { PQfinish(conn); }
+    void prepare(const char* name, const char* sql, int params)
+    {
+        PGresult* result = PQprepare(conn, name, sql, params, nullptr);
+        if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+            std::fprintf(stderr, "%s: %s\n", name, PQerrorMessage(conn));
+            std::exit(1);
+        }
+        PQclear(result);
+    }
+    PGresult* run(const char* name, std::initializer_list<QByteArray> values)
+    {
+        std::vector<const char*> params;
+        for (const QByteArray& value : values)
+            params.push_back(value.constData());
+        PGresult* result
+            = PQexecPrepared(conn, name, int(params.size()), params.data(), nullptr, nullptr, 1);
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            std::fprintf(stderr, "%s: %s\n", name, PQerrorMessage(conn));
+            std::exit(1);
+        }
+        return result;
+    }
+    static quint64 bigEndian(const char* data, int bytes)
+    {
+        quint64 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | quint8(data[i]);
+        return value;
+    }
+    static void readRow(const PGresult* result, int row, std::vector<QVariant>& values)
+    {
+        const int n = PQnfields(result);
+        values.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const char* data = PQgetvalue(result, row, i);
+            switch (PQftype(result, i)) {
+            case 701: { // float8
+                const quint64 bits = bigEndian(data, 8);
+                double value;
+                std::memcpy(&value, &bits, sizeof value);
+                values[i] = value;
+                break;
+            }
+            case 21: // int2
+                values[i] = int(qint16(bigEndian(data, 2)));
+                break;
+            case 20: // int8
+                values[i] = qint64(bigEndian(data, 8));
+                break;
+            default:
+                values[i] = QString::fromUtf8(data, PQgetlength(result, row, i));
+            }
+        }
+    }
+};
+
+void handPgFindKey(benchmark::State& state)
+{
+    Picks picks;
+    HandPg hand;
+    hand.prepare("find",
+                 "SELECT * FROM \"BITEMS\" WHERE \"CODE\" = $1 ORDER BY \"CODE\", "
+                 "tavro_row LIMIT 1",
+                 1);
+    std::vector<QVariant> row;
+    for (auto _ : state) {
+        PGresult* result = hand.run("find", {itemCode(picks.item()).toUtf8()});
+        if (PQntuples(result) != 1)
+            state.SkipWithError("not found");
+        HandPg::readRow(result, 0, row);
+        PQclear(result);
+        benchmark::DoNotOptimize(row[2].toString());
+    }
+}
+
+void handPgSaleLines(benchmark::State& state, bool hot)
+{
+    Picks picks;
+    HandPg hand;
+    hand.prepare("head",
+                 "SELECT * FROM \"BHEAD\" WHERE \"HD_TRAN\" = $1 ORDER BY \"HD_TRAN\", "
+                 "tavro_row LIMIT 1",
+                 1);
+    hand.prepare("lines",
+                 "SELECT * FROM \"BBODY\" WHERE \"BD_TRAN\" = $1 ORDER BY \"BD_TRAN\", "
+                 "\"BD_REF\", tavro_row",
+                 1);
+    std::vector<QVariant> headRow, row;
+    for (auto _ : state) {
+        PGresult* head
+            = hand.run("head", {QByteArray::number(hot ? picks.hotSale() : picks.sale())});
+        HandPg::readRow(head, 0, headRow);
+        PQclear(head);
+        PGresult* lines = hand.run("lines", {QByteArray::number(headRow[1].toDouble(), 'g', 17)});
+        double total = 0;
+        const int count = PQntuples(lines);
+        for (int r = 0; r < count; ++r) {
+            HandPg::readRow(lines, r, row);
+            total += row[5].toDouble();
+        }
+        PQclear(lines);
+        if (count != linesPerSale)
+            state.SkipWithError("wrong line count");
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * linesPerSale);
+}
+
+void handPgEditPost(benchmark::State& state)
+{
+    Picks picks;
+    HandPg hand;
+    hand.prepare("find",
+                 "SELECT * FROM \"BITEMS\" WHERE \"CODE\" = $1 ORDER BY \"CODE\", "
+                 "tavro_row LIMIT 1",
+                 1);
+    hand.prepare("lock", "SELECT pg_try_advisory_lock($1::int8)", 1);
+    hand.prepare("reread", "SELECT * FROM \"BITEMS\" WHERE tavro_row = $1", 1);
+    hand.prepare("update", "UPDATE \"BITEMS\" SET \"ONHAND\" = $1 WHERE tavro_row = $2", 2);
+    hand.prepare("unlock", "SELECT pg_advisory_unlock($1::int8)", 1);
+    std::vector<QVariant> row;
+    int onhandColumn = 0;
+    {
+        PGresult* result = hand.run("find", {itemCode(0).toUtf8()});
+        onhandColumn = PQfnumber(result, "\"ONHAND\"");
+        PQclear(result);
+    }
+    for (auto _ : state) {
+        PGresult* found = hand.run("find", {itemCode(picks.item()).toUtf8()});
+        HandPg::readRow(found, 0, row);
+        PQclear(found);
+        const QByteArray rowId = QByteArray::number(row[0].toLongLong());
+        const QByteArray key = QByteArray::number((qint64(77) << 31) | row[0].toLongLong());
+        PGresult* locked = hand.run("lock", {key});
+        if (PQgetvalue(locked, 0, 0)[0] == 0)
+            state.SkipWithError("locked");
+        PQclear(locked);
+        PGresult* reread = hand.run("reread", {rowId}); // afresh under the lock
+        HandPg::readRow(reread, 0, row);
+        PQclear(reread);
+        PQclear(hand.run("update",
+                         {QByteArray::number(row[onhandColumn].toDouble() + 1, 'g', 17), rowId}));
+        PQclear(hand.run("unlock", {key}));
+    }
+}
+
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -433,7 +439,10 @@ public:
                 continue;
             if (run.run_type == Run::RT_Iteration && run.repetitions > 1)
                 continue;
-            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            // A server's work is done in its own processes: there only the time
+            // that passed tells.
+            times[run.run_name.function_name]
+                = g_engine == Engine::Server ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -445,17 +454,25 @@ public:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    g_engine = engineFromArguments(argc, argv);
     store();
     benchmark::RegisterBenchmark("FindKey/layer", LayerFindKey);
-    benchmark::RegisterBenchmark("FindKey/hand", HandFindKey);
+    const bool server = g_engine == Engine::Server;
+    if (server)
+        benchmark::RegisterBenchmark("FindKey/hand", handPgFindKey);
+    else
+        benchmark::RegisterBenchmark("FindKey/hand", HandFindKey);
     benchmark::RegisterBenchmark("SaleLines/layer", layerSaleLines, false);
-    benchmark::RegisterBenchmark("SaleLines/hand", handSaleLines, false);
+    benchmark::RegisterBenchmark("SaleLines/hand", server ? handPgSaleLines : handSaleLines, false);
     benchmark::RegisterBenchmark("SaleLinesCached/layer", layerSaleLines, true);
-    benchmark::RegisterBenchmark("SaleLinesCached/hand", handSaleLines, true);
+    benchmark::RegisterBenchmark("SaleLinesCached/hand", server ? handPgSaleLines : handSaleLines,
+                                 true);
     benchmark::RegisterBenchmark("EditPost/layer", LayerEditPost)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("EditPost/hand", HandEditPost)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("EditPost/hand", server ? handPgEditPost : HandEditPost)
+        ->Unit(benchmark::kMicrosecond);
     // Each pair runs interleaved with the others, nine times; the ratios are of
-    // the medians of the CPU time, so that a busy machine does not decide them.
+    // the medians of the CPU time (on the server, of the time that passed), so that
+    // a busy machine does not decide them.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=9";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
@@ -465,7 +482,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nlayer / hand-written (CPU time per operation):\n");
+    std::printf("\nlayer / hand-written (%s per operation):\n", server ? "time" : "CPU time");
     for (const char* name : {"FindKey", "SaleLines", "SaleLinesCached", "EditPost"}) {
         const auto layer = reporter.times.find(std::string(name) + "/layer");
         const auto hand = reporter.times.find(std::string(name) + "/hand");

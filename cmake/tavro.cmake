@@ -44,6 +44,24 @@ function(tavro_test_suite name)
         DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# tavro_test_on_server(<name>)
+# Registers tests_<name> with CTest a second time, each case prefixed "server.",
+# on the PostgreSQL engine: its stores are made on the ctest run's one test
+# server (the tavro_pg_server fixture, see tests/CMakeLists.txt).
+function(tavro_test_on_server name)
+    if(NOT TARGET tests_${name})
+        return()
+    endif()
+    gtest_discover_tests(tests_${name}
+        TEST_PREFIX "server."
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES
+            ENVIRONMENT "TAVRO_TEST_ENGINE=postgres"
+            ENVIRONMENT_MODIFICATION "TAVRO_TEST_PG_DIR=set:${TAVRO_TEST_PG_DIR}"
+            FIXTURES_REQUIRED tavro_pg_server)
+endfunction()
+
 # tavro_program(<target> <main.cpp> LIBS libs...)
 function(tavro_program target main)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})

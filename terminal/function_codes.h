@@ -18,17 +18,17 @@ void addDeviceFunctionCodes(FunctionTable& table, TForm1& form);  // sale_device
 void addNotesFunctionCodes(FunctionTable& table, TForm1& form);   // sale_finish.cpp
 void addCommentFunctionCodes(FunctionTable& table, TForm1& form); // sale_comments.cpp
 void addResetFunctionCodes(FunctionTable& table, TForm1& form);   // sale_reset.cpp
+void addClockFunctionCodes(FunctionTable& table, TForm1& form);   // sale_shift.cpp
+void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form); // sale_shift.cpp
+void addZOutFunctionCodes(FunctionTable& table, TForm1& form);    // sale_shift.cpp
+void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form); // sale_shift.cpp
 void addQuestionFunctionCodes(FunctionTable& table, TForm1& form); // sale_questions.cpp: QU PS
 void addTableFunctionCodes(FunctionTable& table, TForm1& form);    // sale_tables.cpp: TA
 
 // --- built later (sale_pending.cpp until their work takes them over)
 void addTipFunctionCodes(FunctionTable& table, TForm1& form);              // AT
 void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // PA
-void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form);          // PO
 void addReprintFunctionCodes(FunctionTable& table, TForm1& form);          // RP
-void addClockFunctionCodes(FunctionTable& table, TForm1& form);            // TI TO
-void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form);          // XT
-void addZOutFunctionCodes(FunctionTable& table, TForm1& form);             // ZT
 void addLookupFunctionCodes(FunctionTable& table, TForm1& form);           // IL FC LP FU FX
 void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form);        // SO CQ FO
 void addVoidFunctionCodes(FunctionTable& table, TForm1& form);             // VO

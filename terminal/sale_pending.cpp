@@ -84,16 +84,6 @@ void TForm1::ReprintSale() {}
 
 void TForm1::PaymentOnAccount() {}
 
-void TForm1::PaidOut() {}
-
-void TForm1::ClockIn() {}
-
-void TForm1::ClockOut() {}
-
-void TForm1::XTotals() {}
-
-void TForm1::ZTotals() {}
-
 void TForm1::AddTip() {}
 
 void TForm1::ShowPage(const QString&, bool) {}
@@ -132,30 +122,9 @@ void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form)
     add(table, "PA", [&form] { form.PaymentOnAccount(); });
 }
 
-void addPaidOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "PO", [&form] { form.PaidOut(); });
-}
-
 void addReprintFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "RP", [&form] { form.ReprintSale(); });
-}
-
-void addClockFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "TI", [&form] { form.ClockIn(); });
-    add(table, "TO", [&form] { form.ClockOut(); });
-}
-
-void addXTotalsFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "XT", [&form] { form.XTotals(); });
-}
-
-void addZOutFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    add(table, "ZT", [&form] { form.ZTotals(); });
 }
 
 void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)

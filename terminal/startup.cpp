@@ -7,8 +7,13 @@
 #include "terminal/dialogs/krarlurp_form.h"
 #include "terminal/dialogs/krcsford_form.h"
 #include "terminal/dialogs/krcslgin_form.h"
+#include "terminal/dialogs/krcsmpos_form.h"
 #include "terminal/dialogs/krcsrset_form.h"
+#include "terminal/dialogs/krcsxtee_form.h"
+#include "terminal/dialogs/krcsztee_form.h"
+#include "terminal/dialogs/krgllkup_form.h"
 #include "terminal/dialogs/krstlkup_form.h"
+#include "terminal/dialogs/krtcclki_form.h"
 #include "terminal/dialogs/twcustlookup.h"
 #include "terminal/dialogs/twfuncmenu.h"
 #include "terminal/dialogs/twitemlookup.h"
@@ -75,15 +80,20 @@ QList<StartupForm> startupForms()
                      [] { Application->CreateForm(wMessageYesNo); }));
     forms.append(row("Tkrcslgin", "Error creating login form.",
                      [] { Application->CreateForm(krcslgin); }));
-    forms.append(row("TKRCSMPOS", "Error creating paid out form."));
-    forms.append(row("Tkrgllkup", "Error creating gl lookup form."));
-    forms.append(row("Tkrtcclki", "Error creating clock in form."));
+    forms.append(row("TKRCSMPOS", "Error creating paid out form.",
+                     [] { Application->CreateForm(KRCSMPOS); }));
+    forms.append(row("Tkrgllkup", "Error creating gl lookup form.",
+                     [] { Application->CreateForm(krgllkup); }));
+    forms.append(row("Tkrtcclki", "Error creating clock in form.",
+                     [] { Application->CreateForm(krtcclki); }));
     forms.append(row("Tkrcsford", "Error creating find order form.",
                      [] { Application->CreateForm(krcsford); }));
     forms.append(row("TwTouchpad", "Error creating touchpad form.",
                      [] { Application->CreateForm(wTouchpad); }));
-    forms.append(row("Tkrcsxtee", "Error creating XT form."));
-    forms.append(row("Tkrcsztee", "Error creating ZT form."));
+    forms.append(row("Tkrcsxtee", "Error creating XT form.",
+                     [] { Application->CreateForm(krcsxtee); }));
+    forms.append(row("Tkrcsztee", "Error creating ZT form.",
+                     [] { Application->CreateForm(krcsztee); }));
     forms.append(row("TwComments", "Error creating comments form.",
                      [] { Application->CreateForm(wComments); }));
     forms.append(

@@ -329,6 +329,15 @@ public:
     void OpenExternal(const QString& Target);
     // -- end of page section
 
+    // ----- the station's shift (sale_shift.cpp): clock in and out, X totals,
+    //       Z-out, paid out
+    void ClockIn();
+    void ClockOut();
+    void XTotals();
+    void ZTotals();
+    void PaidOut();
+    // -- end of shift section
+
     // ----- work built later (defined empty in sale_pending.cpp)
     void bf2Click();
     void FunctionMenu();
@@ -346,11 +355,6 @@ public:
     void ReloadSale();
     void ReprintSale();
     void PaymentOnAccount();
-    void PaidOut();
-    void ClockIn();
-    void ClockOut();
-    void XTotals();
-    void ZTotals();
     void ResetStations();
     void AddTip();
     void RunQuestions();

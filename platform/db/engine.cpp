@@ -104,6 +104,13 @@ void Connection::giveBack(std::unique_ptr<Statement> statement) noexcept
 std::optional<TableDef> Connection::layoutOf(const QString& name)
 {
     const QString key = name.toUpper();
+    if (!m_layoutsRead) {
+        m_layoutsRead = true;
+        for (TableDef& table : readAllTables()) {
+            const QString stored = table.name.toUpper();
+            m_layouts.emplace(stored, std::move(table));
+        }
+    }
     if (auto it = m_layouts.find(key); it != m_layouts.end())
         return it->second;
     auto layout = readTable(name);
@@ -200,6 +207,13 @@ void Statement::bind(int index, const QVariant& value)
         bindText(index, value.toString());
         break;
     }
+}
+
+std::shared_ptr<Connection> open(const QString& storeFile, OpenMode mode)
+{
+    if (storeFile.endsWith(QLatin1String(".server")))
+        return openPostgres(readServerFile(storeFile), storeFile, mode);
+    return openSqlite(storeFile, mode);
 }
 
 quint64 preparedCount()

@@ -122,9 +122,14 @@ public:
     virtual std::optional<TableDef> readTable(const QString& name) = 0;
     // The same, read once per connection: the terminal changes no layout.
     std::optional<TableDef> layoutOf(const QString& name);
+    // Every table's layout at once, where that is cheaper than one by one (the
+    // server); empty otherwise.
+    virtual std::vector<TableDef> readAllTables() { return {}; }
     virtual void createTable(const TableDef& table) = 0;
     virtual bool hasStoreMarker() = 0;
     virtual void writeStoreMarker() = 0;
+    // The tables (and views) of the store's database as stored.
+    virtual QStringList tableNames() = 0;
 
     // --- the dialect
     // The stable identity of a row, as SQL.
@@ -146,6 +151,10 @@ public:
     // Rollbacks on this connection (of any level): rows read since its writes may
     // stand for values the rollback undid.
     quint64 rollbacks = 0;
+
+    // Counts the engine's sessions: row locks taken in an earlier one are gone
+    // (a server connection that was lost and opened again).
+    virtual quint64 sessionEpoch() const { return 0; }
 
     // Row locks between processes, held by this process.
     virtual bool tryLockRow(const QString& table, qint64 rowId) = 0;
@@ -185,6 +194,7 @@ private:
     std::vector<std::pair<QString, qint64>> m_keptRows;
     std::map<QString, std::vector<std::unique_ptr<Statement>>> m_idle;
     std::map<QString, TableDef> m_layouts; // by upper-case name
+    bool m_layoutsRead = false;
     int m_idleCount = 0;
 };
 
@@ -194,6 +204,20 @@ enum class OpenMode { Existing, Create, Check };
 
 // The embedded default engine.
 std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mode);
+
+// The server engine: conninfo is a libpq connection string; serverFile is the
+// tavro.server file it came from, which names the store in messages.
+std::shared_ptr<Connection> openPostgres(const QString& conninfo, const QString& serverFile,
+                                         OpenMode mode);
+// The connection string a tavro.server file holds (its first line that is not
+// empty or a # comment).
+QString readServerFile(const QString& serverFile);
+// A connection string as messages may show it: without its password.
+QString shownServer(const QString& conninfo);
+
+// The engine a store file stands for: tavro.server is a server, anything else
+// an SQLite database file.
+std::shared_ptr<Connection> open(const QString& storeFile, OpenMode mode);
 
 QString quoteIdentifier(const QString& name);
 

@@ -315,6 +315,17 @@ public:
         return found;
     }
 
+    QStringList tableNames() override
+    {
+        auto tables = prepare(QStringLiteral(
+            "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') ORDER BY name"));
+        QStringList names;
+        while (tables->step("Listing the tables"))
+            names << tables->columnText(0);
+        tables->reset();
+        return names;
+    }
+
     void writeStoreMarker() override
     {
         exec(QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, value TEXT NOT NULL); "

@@ -5,7 +5,12 @@
 #include "platform/db/db_errors.h"
 #include "platform/db/engine_p.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+namespace {
+constexpr qint64 failureMemoMs = 3000;
+}
 
 TtbSession::TtbSession(QObject* parent)
     : QObject(parent)
@@ -40,7 +45,25 @@ std::shared_ptr<tavro::db::engine::Connection> TtbSession::connection(const QStr
         = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     if (auto it = m_connections.find(key); it != m_connections.end())
         return it.value();
-    auto connection = tavro::db::engine::openSqlite(key, tavro::db::engine::OpenMode::Existing);
+    // A server that could not be reached a moment ago is not tried again at once:
+    // the data module opens some twenty tables in a row, and a server that does
+    // not answer would keep each waiting for its connect timeout.
+    if (auto failed = m_failures.find(key); failed != m_failures.end()) {
+        if (failed->second.first.isValid() && failed->second.first.elapsed() < failureMemoMs)
+            throw EDatabaseError(failed->second.second);
+        m_failures.erase(failed);
+    }
+    std::shared_ptr<tavro::db::engine::Connection> connection;
+    try {
+        connection = tavro::db::engine::open(key, tavro::db::engine::OpenMode::Existing);
+    } catch (const EDatabaseError& error) {
+        if (key.endsWith(QLatin1String(".server"))) {
+            QElapsedTimer since;
+            since.start();
+            m_failures[key] = {since, error.Message()};
+        }
+        throw;
+    }
     // A file first used inside a transaction joins it at the same depth.
     for (int level = 1; level <= m_depth; ++level)
         connection->beginLevel(level);

@@ -2,10 +2,12 @@
 // file, and the transactions over them. Part of the table layer.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 namespace tavro::db::engine {
@@ -39,5 +41,7 @@ private:
     void rollbackLevel() noexcept;
 
     QHash<QString, std::shared_ptr<tavro::db::engine::Connection>> m_connections;
+    // Stores that failed to open lately, with when and why.
+    std::map<QString, std::pair<QElapsedTimer, QString>> m_failures;
     int m_depth = 0;
 };

@@ -467,6 +467,7 @@ void TtbTable::Edit()
             QStringLiteral("Record locked by another user. Table: %1").arg(m_tableName));
     d->locked = true;
     d->lockedRowId = rowId;
+    d->lockedSession = d->connection->sessionEpoch();
     try {
         // Afresh under the lock: another terminal may have posted since we read it;
         // unless nothing was committed or written by anyone since.
@@ -511,6 +512,11 @@ void TtbTable::Post()
         d->hasRow = true;
         d->eof = d->bof = false;
     } else {
+        if (d->locked && d->lockedSession != d->connection->sessionEpoch())
+            throw EDatabaseError(QStringLiteral("The record lock on %1 went with the lost "
+                                                "connection to the store's server; the record was "
+                                                "not saved")
+                                     .arg(m_tableName));
         std::vector<int> columns;
         for (int i = 0; i < d->storedCount(); ++i) {
             if (d->changed[i])
@@ -584,6 +590,13 @@ void TtbTable::Delete()
                 QStringLiteral("Record locked by another user. Table: %1").arg(m_tableName));
         d->locked = true;
         d->lockedRowId = d->rowId;
+        d->lockedSession = d->connection->sessionEpoch();
+    }
+    if (d->lockedSession != d->connection->sessionEpoch()) {
+        releaseLock();
+        throw EDatabaseError(QStringLiteral("The record lock on %1 went with the lost connection "
+                                            "to the store's server; the record was not deleted")
+                                 .arg(m_tableName));
     }
     auto& remove = d->queries[Impl::QDelete];
     try {

@@ -96,6 +96,8 @@ void TtbTable::applyIndex(const std::optional<IndexDef>& index)
         link.assign(keys.begin(), keys.begin() + masterFields.size());
     }
     d->keyColumns = std::move(keys);
+    // Keys of a unique index never tie: the row identity adds nothing to the order.
+    d->uniqueKey = index && index->unique && !d->keyColumns.empty();
     d->linkColumns = std::move(link);
     QStringList asc, desc;
     for (int column : d->keyColumns) {
@@ -103,8 +105,10 @@ void TtbTable::applyIndex(const std::optional<IndexDef>& index)
         asc << name;
         desc << name + QStringLiteral(" DESC");
     }
-    asc << d->rowIdSql;
-    desc << d->rowIdSql + QStringLiteral(" DESC");
+    if (!d->uniqueKey) {
+        asc << d->rowIdSql;
+        desc << d->rowIdSql + QStringLiteral(" DESC");
+    }
     d->orderAsc = asc.join(QStringLiteral(", "));
     d->orderDesc = desc.join(QStringLiteral(", "));
     d->rangeOn = false;
@@ -307,7 +311,7 @@ int TtbTable::readKeyset(bool forward, const QVariantList& key, int limit)
         q.bindInt(param, limit - rows);
         rows = collectRows(q, rows, what);
     };
-    if (keys > 0)
+    if (keys > 0 && !d->uniqueKey)
         run(keysetQuery(forward, true), true);
     if (rows < limit)
         run(keysetQuery(forward, false), false);

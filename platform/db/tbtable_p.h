@@ -31,6 +31,7 @@ struct TtbTable::Impl
 
     // Current index: its columns, in key order.
     std::vector<int> keyColumns;
+    bool uniqueKey = false;
     QString orderAsc, orderDesc; // "k1", "k2", rowid as SQL fragments
 
     // Conditions of the view, bound in this order: link, range from, range to, filter.
@@ -54,6 +55,7 @@ struct TtbTable::Impl
     bool eof = true, bof = true;
     bool locked = false;
     qint64 lockedRowId = 0;
+    quint64 lockedSession = 0; // the engine session the lock was taken in
     // What Cancel restores.
     tavro::db::RowBuffer savedRow;
     qint64 savedRowId = 0;

@@ -87,11 +87,13 @@ void TtbTable::CloneCursor(const TtbTable& source)
     // link values (the master's row it follows now), its range and its filter.
     const bool sameOrder = m_indexName == source.m_indexName
                            && m_indexFieldNames == source.m_indexFieldNames
-                           && d->keyColumns == source.d->keyColumns;
+                           && d->keyColumns == source.d->keyColumns
+                           && d->uniqueKey == source.d->uniqueKey;
     if (!sameOrder) {
         m_indexName = source.m_indexName;
         m_indexFieldNames = source.m_indexFieldNames;
         d->keyColumns = source.d->keyColumns;
+        d->uniqueKey = source.d->uniqueKey;
         d->orderAsc = source.d->orderAsc;
         d->orderDesc = source.d->orderDesc;
     }

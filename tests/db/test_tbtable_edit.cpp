@@ -4,7 +4,6 @@
 #include "tests/db/db_fixture.h"
 
 #include "platform/db/db_errors.h"
-#include "platform/db/engine_p.h"
 
 #include <cmath>
 
@@ -257,32 +256,32 @@ TEST_F(EditTest, EditOfARowDeletedMeanwhileFails)
 // row stays readable otherwise, and writing a good value mends it.
 TEST_F(EditTest, StoredValuesThatDoNotFitTheirFieldAreReported)
 {
+    // The server's column types refuse all but the dates and times.
     struct Case
     {
         const char* name;
         const char* field;
         const char* stored;
         const char* says;
+        bool onServer;
     };
     const QList<Case> cases = {
-        {"text in a float", "PRICE", "'abc'", "'abc' is not a number"},
-        {"text in money", "BAL", "'12,50'", "'12,50' is not a number"},
-        {"text in a small integer", "QTY", "'x'", "'x' is not a number"},
-        {"beyond a small integer", "QTY", "999999999", "999999999 is not a small integer"},
-        {"a fraction in a small integer", "QTY", "2.5", "2.5 is not a small integer"},
-        {"longer than its string", "CAT", "'999999999'", "longer than the field's 5 characters"},
-        {"not a date", "SOLD", "'garbage'", "'garbage' is not a date"},
-        {"not a time", "AT", "'25:99'", "'25:99' is not a time"},
+        {"text in a float", "PRICE", "'abc'", "'abc' is not a number", false},
+        {"text in money", "BAL", "'12,50'", "'12,50' is not a number", false},
+        {"text in a small integer", "QTY", "'x'", "'x' is not a number", false},
+        {"beyond a small integer", "QTY", "999999999", "999999999 is not a small integer", false},
+        {"a fraction in a small integer", "QTY", "2.5", "2.5 is not a small integer", false},
+        {"longer than its string", "CAT", "'999999999'", "longer than the field's 5 characters",
+         false},
+        {"not a date", "SOLD", "'garbage'", "'garbage' is not a date", true},
+        {"not a time", "AT", "'25:99'", "'25:99' is not a time", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            auto raw = tavro::db::engine::openSqlite(store.databaseFile(),
-                                                     tavro::db::engine::OpenMode::Existing);
-            raw->exec(QStringLiteral("UPDATE ITEMS SET \"%1\" = %2 WHERE CODE = 'B'")
-                          .arg(QLatin1String(c.field), QLatin1String(c.stored)),
-                      "storing a bad value");
-        }
+        if (store.onServer() && !c.onServer)
+            continue;
+        store.execSql(QStringLiteral("UPDATE \"ITEMS\" SET \"%1\" = %2 WHERE \"CODE\" = 'B'")
+                          .arg(QLatin1String(c.field), QLatin1String(c.stored)));
         ASSERT_TRUE(items->FindKey({"B"}));
         TField& field = items->FieldByName(c.field);
         for (const auto& read : std::vector<std::function<void()>>{

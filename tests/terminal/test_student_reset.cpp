@@ -1,8 +1,8 @@
 // Tests of the student steps of the end-of-day reset through the real reset form
-// on a fresh store: the grading hold before the reset in both variants, a day of
-// student sales posted with its meal counters, report lines and export file
-// (against a golden file), the sales held back by the grading check, the empty
-// export, and an export that cannot be written.
+// on a fresh store: the grading hold before the reset and the Z-out in both
+// variants, a day of student sales posted with its meal counters, report lines
+// and export file (against a golden file), the sales held back by the grading
+// check, the empty export, and an export that cannot be written.
 #include "terminal/dialogs/krcsrset_form.h"
 #include "terminal/tillbrookunit.h"
 
@@ -278,14 +278,15 @@ struct HoldCase
     bool answered;  // every sale's questions are answered
     int yesNo;      // the answer to "Continue", 0 when it is not asked
     bool strict;    // the questions program is started instead
-    bool resetForm; // the reset form is shown
+    bool resetForm; // the reset form (or the Z-out's) is shown
+    bool zOut = false;
 };
 
 class GradingHoldTest : public StudentResetTest, public ::testing::WithParamInterface<HoldCase>
 {
 };
 
-TEST_P(GradingHoldTest, TheResetWaitsForTheQuestions)
+TEST_P(GradingHoldTest, TheResetAndTheZOutWaitForTheQuestions)
 {
     const HoldCase& c = GetParam();
     sale(101, "10001", c.answered ? "Y" : "");
@@ -295,8 +296,12 @@ TEST_P(GradingHoldTest, TheResetWaitsForTheQuestions)
             .expectForm(QStringLiteral("TwMessageYesNo"), c.yesNo)
             .withCaption(QStringLiteral("Continue"));
     if (c.resetForm)
-        fixture.host().expectForm(QStringLiteral("TwKRCSRSET"), mrCancel);
-    Form1->ResetStations();
+        fixture.host().expectForm(
+            c.zOut ? QStringLiteral("krcsztee") : QStringLiteral("TwKRCSRSET"), mrCancel);
+    if (c.zOut)
+        Form1->ZTotals();
+    else
+        Form1->ResetStations();
     fixture.host().verify();
     const QStringList shown = fixture.host().transcript();
     EXPECT_EQ(shown.contains("Complete Questions: Not all grading questions have been answered.  "
@@ -307,15 +312,21 @@ TEST_P(GradingHoldTest, TheResetWaitsForTheQuestions)
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, GradingHoldTest,
-    ::testing::Values(HoldCase{"GradeRequiredStartsTheQuestions",
-                               "[Options]\nFame=1\nFameGrade=1\n", false, 0, true, false},
-                      HoldCase{"GemCorGradeRequired", "[Options]\nGemCor=1\nGemCorGrade=1\n", false,
-                               0, true, false},
-                      HoldCase{"ContinueAnyway", "[Options]\nFame=1\n", false, mrYes, false, true},
-                      HoldCase{"CancelStops", "[Options]\nFame=1\n", false, mrNo, false, false},
-                      HoldCase{"AllAnswered", "[Options]\nFame=1\nFameGrade=1\n", true, 0, false,
-                               true},
-                      HoldCase{"NoExport", "[Options]\nFameGrade=1\n", false, 0, false, true}),
+    ::testing::Values(
+        HoldCase{"GradeRequiredStartsTheQuestions", "[Options]\nFame=1\nFameGrade=1\n", false, 0,
+                 true, false},
+        HoldCase{"GemCorGradeRequired", "[Options]\nGemCor=1\nGemCorGrade=1\n", false, 0, true,
+                 false},
+        HoldCase{"ContinueAnyway", "[Options]\nFame=1\n", false, mrYes, false, true},
+        HoldCase{"CancelStops", "[Options]\nFame=1\n", false, mrNo, false, false},
+        HoldCase{"AllAnswered", "[Options]\nFame=1\nFameGrade=1\n", true, 0, false, true},
+        HoldCase{"NoExport", "[Options]\nFameGrade=1\n", false, 0, false, true},
+        HoldCase{"ZOutGradeRequired", "[Options]\nFame=1\nFameGrade=1\n", false, 0, true, false,
+                 true},
+        HoldCase{"ZOutContinueAnyway", "[Options]\nGemCor=1\n", false, mrYes, false, true, true},
+        HoldCase{"ZOutCancelStops", "[Options]\nFame=1\n", false, mrNo, false, false, true},
+        HoldCase{"ZOutAllAnswered", "[Options]\nGemCor=1\nGemCorGrade=1\n", true, 0, false, true,
+                 true}),
     [](const ::testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "platform/db/dictionary.h"
 #include "platform/db/store.h"
 #include "platform/db/tbtable.h"
+#include "platform/db/tbsession.h"
 #include "platform/os/registry.h"
+#include "tests/support/pg_server.h"
 #include "tools/tavrostore/demo_data.h"
 
 #include <gtest/gtest.h>
@@ -65,9 +67,17 @@ protected:
         m_hadRegistry = qEnvironmentVariableIsSet("TAVRO_REGISTRY");
         m_previousRegistry = qgetenv("TAVRO_REGISTRY");
         qputenv("TAVRO_REGISTRY", path(QStringLiteral("registry.ini")).toLocal8Bit());
+        // On the server engine every store is made on a schema of the test's own.
+        if (tavro::test::testsOnServer()) {
+            m_schema = tavro::test::PgServer::shared().createSchema();
+            m_conninfo = tavro::test::PgServer::shared().conninfo(m_schema);
+        }
     }
     void TearDown() override
     {
+        TtbSession::defaultSession().closeUnusedConnections();
+        if (!m_schema.isEmpty())
+            tavro::test::PgServer::shared().dropSchema(m_schema);
         if (m_hadRegistry)
             qputenv("TAVRO_REGISTRY", m_previousRegistry);
         else
@@ -81,8 +91,22 @@ protected:
         return QDir(storeDir()).filePath(QString::fromLatin1(tavro::db::storeFileName));
     }
 
-    int run(const QStringList& arguments)
+    // The store the commands make: the file, or the server file.
+    QString madeStoreFile() const
     {
+        return m_conninfo.isEmpty()
+                   ? storeFile()
+                   : QDir(storeDir()).filePath(QString::fromLatin1(tavro::db::serverFileName));
+    }
+
+    // Runs the tool; create and demo go to the test's server on the server engine.
+    int run(QStringList arguments)
+    {
+        if (!m_conninfo.isEmpty()
+            && (arguments.value(0) == QLatin1String("create")
+                || arguments.value(0) == QLatin1String("demo")))
+            arguments = arguments.mid(0, 1) + QStringList{QStringLiteral("--server"), m_conninfo}
+                        + arguments.mid(1);
         m_out.clear();
         m_err.clear();
         QTextStream out(&m_out);
@@ -125,6 +149,8 @@ protected:
 
     QString m_out;
     QString m_err;
+    QString m_schema;
+    QString m_conninfo;
 
 private:
     QTemporaryDir m_temp;
@@ -167,7 +193,7 @@ TEST_F(StoreTool, WithoutAnUnknownTableCreatesNothing)
                    QStringLiteral("KRNOSUCH")}),
               exitFailed);
     EXPECT_TRUE(m_err.contains(QStringLiteral("KRNOSUCH"))) << m_err.toStdString();
-    EXPECT_FALSE(QFile::exists(storeFile()));
+    EXPECT_FALSE(QFile::exists(madeStoreFile()));
 }
 
 TEST_F(StoreTool, UsageErrorsPrintTheUsageAndExitTwo)
@@ -316,6 +342,44 @@ TEST_F(StoreTool, ADirectoryThatIsAFileIsRefusedAndKept)
     EXPECT_EQ(run({QStringLiteral("demo"), storeDir(), QStringLiteral("--force")}), exitFailed);
     EXPECT_TRUE(m_err.contains(QStringLiteral("not a directory"))) << m_err.toStdString();
     EXPECT_EQ(readFile(storeDir()), bytes);
+}
+
+// A server database that holds tables of its own is no store: it is refused,
+// even with --force, and its tables are left as they were.
+TEST_F(StoreTool, ADatabaseWithOtherTablesIsRefusedAndKept)
+{
+    if (m_conninfo.isEmpty())
+        GTEST_SKIP() << "a store on a server";
+    tavro::test::PgServer::shared().exec(
+        QStringLiteral("CREATE TABLE %1.accounts (id integer); INSERT INTO %1.accounts VALUES (7)")
+            .arg(m_schema));
+    for (const QStringList& command :
+         {QStringList{QStringLiteral("create"), storeDir()},
+          QStringList{QStringLiteral("demo"), storeDir(), QStringLiteral("--force")}}) {
+        SCOPED_TRACE(command.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(run(command), exitFailed);
+        EXPECT_TRUE(m_err.contains(QStringLiteral("is not a store database")))
+            << m_err.toStdString();
+        EXPECT_FALSE(QFile::exists(madeStoreFile()));
+    }
+    EXPECT_NO_THROW(tavro::test::PgServer::shared().exec(
+        QStringLiteral("DO $$ BEGIN IF (SELECT count(*) FROM %1.accounts) <> 1 THEN "
+                       "RAISE EXCEPTION 'changed'; END IF; END $$")
+            .arg(m_schema)));
+}
+
+// The store on a server is found through its tavro.server file, which holds the
+// connection string as its one line.
+TEST_F(StoreTool, AServerStoreIsOneLineInItsDirectory)
+{
+    if (m_conninfo.isEmpty())
+        GTEST_SKIP() << "a store on a server";
+    ASSERT_EQ(run({QStringLiteral("create"), storeDir()}), exitOk) << m_err.toStdString();
+    EXPECT_EQ(readFile(madeStoreFile()), m_conninfo.toUtf8() + '\n');
+    EXPECT_FALSE(QFile::exists(storeFile()));
+    EXPECT_TRUE(opens(QStringLiteral("KRCSHEAD")));
+    EXPECT_EQ(run({QStringLiteral("create"), storeDir()}), exitFailed);
+    EXPECT_TRUE(m_err.contains(QStringLiteral("already holds a store"))) << m_err.toStdString();
 }
 
 } // namespace

@@ -18,6 +18,7 @@ struct Command
     QString dir;
     QStringList without;
     QString dataDir;
+    QString server;
     bool force = false;
 };
 
@@ -49,6 +50,13 @@ std::optional<Command> parse(const QStringList& arguments, QString& error)
             }
             command.dataDir = arguments.at(++i);
             inWithout = false;
+        } else if (arg == QLatin1String("--server")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).trimmed().isEmpty()) {
+                error = QStringLiteral("--server needs a connection string.");
+                return std::nullopt;
+            }
+            command.server = arguments.at(++i);
+            inWithout = false;
         } else if (arg.startsWith(QLatin1String("--"))) {
             error = QStringLiteral("Unknown option \"%1\" for %2.").arg(arg, command.verb);
             return std::nullopt;
@@ -78,13 +86,17 @@ QString usageText()
 {
     return QStringLiteral(
         "Usage:\n"
-        "  tavrostore create DIR [--without TABLE...] [--force]\n"
+        "  tavrostore create DIR [--server CONNINFO] [--without TABLE...] [--force]\n"
         "      Create an empty store in DIR holding every table (less those named).\n"
-        "  tavrostore demo DIR [--force] [--data DATADIR]\n"
+        "  tavrostore demo DIR [--server CONNINFO] [--force] [--data DATADIR]\n"
         "      Create the demo store in DIR from the demo data files and register DIR\n"
         "      as the store of the alias Tavro.\n"
-        "An existing store is replaced only with --force; a file that is not a store\n"
-        "is never overwritten.\n");
+        "The store is DIR/tavro.db, or with --server the tables on the PostgreSQL\n"
+        "database that the libpq connection string CONNINFO names (for registers on\n"
+        "separate machines), with DIR/tavro.server holding that string; keep a\n"
+        "password in the server's password file rather than in the string.\n"
+        "An existing store is replaced only with --force; a file that is not a store,\n"
+        "or a database that holds other tables, is never overwritten.\n");
 }
 
 QString defaultDemoDataDir()
@@ -112,14 +124,15 @@ int runStoreTool(const QStringList& arguments, QTextStream& out, QTextStream& er
     try {
         if (command->verb == QLatin1String("create")) {
             const QList<db::TableDef> tables = tablesWithout(command->without);
-            const QString file = createEmptyStore(command->dir, tables, command->force);
+            const QString file
+                = createEmptyStore(command->dir, tables, command->force, command->server);
             out << "Created " << QDir::toNativeSeparators(file) << " with " << tables.size()
                 << " tables.\n";
         } else {
             const QString dataDir
                 = command->dataDir.isEmpty() ? defaultDemoDataDir() : command->dataDir;
             const QList<LoadedTable> loaded
-                = createDemoStore(command->dir, dataDir, command->force);
+                = createDemoStore(command->dir, dataDir, command->force, command->server);
             registerStore(command->dir);
             out << "Created the demo store in " << dir << ":\n";
             for (const LoadedTable& table : loaded)

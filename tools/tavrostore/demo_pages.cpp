@@ -204,7 +204,7 @@ QString demoStoreDir(const QStringList& arguments)
         return {};
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
-        if (arg == QLatin1String("--data"))
+        if (arg == QLatin1String("--data") || arg == QLatin1String("--server"))
             ++i;
         else if (!arg.startsWith(QLatin1String("--")))
             return arg;

@@ -71,48 +71,55 @@ bool checkTarget(const QString& dir, bool replace)
     if (dirInfo.exists() && !dirInfo.isDir())
         throw EStoreToolError(
             QStringLiteral("%1 is a file, not a directory; nothing was changed").arg(native(dir)));
-    const QString file = QDir(dir).filePath(QString::fromLatin1(db::storeFileName));
-    const QFileInfo fileInfo(file);
-    if (!fileInfo.exists())
-        return false;
-    if (!fileInfo.isFile())
-        throw EStoreToolError(
-            QStringLiteral("%1 is not a store database; nothing was changed").arg(native(file)));
-    try {
-        db::checkStore(file);
-    } catch (const EDatabaseError& error) {
-        throw EStoreToolError(QStringLiteral("%1 is not a store database (%2); nothing was changed")
-                                  .arg(native(file), error.Message()));
+    bool existing = false;
+    for (const char* name : {db::storeFileName, db::serverFileName}) {
+        const QString file = QDir(dir).filePath(QString::fromLatin1(name));
+        const QFileInfo fileInfo(file);
+        if (!fileInfo.exists())
+            continue;
+        if (!fileInfo.isFile())
+            throw EStoreToolError(QStringLiteral("%1 is not a store database; nothing was changed")
+                                      .arg(native(file)));
+        try {
+            db::checkStore(file);
+        } catch (const EDatabaseError& error) {
+            throw EStoreToolError(
+                QStringLiteral("%1 is not a store database (%2); nothing was changed")
+                    .arg(native(file), error.Message()));
+        }
+        existing = true;
     }
-    if (!replace)
+    if (existing && !replace)
         throw EStoreToolError(QStringLiteral("%1 already holds a store; give --force to replace it")
                                   .arg(native(dir)));
-    return true;
+    return existing;
 }
 
-QString createEmptyStore(const QString& dir, const QList<db::TableDef>& tables, bool replace)
+QString createEmptyStore(const QString& dir, const QList<db::TableDef>& tables, bool replace,
+                         const QString& server)
 {
     const bool existing = checkTarget(dir, replace);
+    const db::ExistingStore mode
+        = existing || replace ? db::ExistingStore::Replace : db::ExistingStore::Refuse;
     try {
-        return db::createStore(dir, tables,
-                               existing ? db::ExistingStore::Replace : db::ExistingStore::Refuse);
+        if (!server.isEmpty())
+            return db::createServerStore(dir, server, tables, mode);
+        return db::createStore(dir, tables, mode);
     } catch (const EDatabaseError& error) {
         throw EStoreToolError(
             QStringLiteral("Cannot create the store in %1: %2").arg(native(dir), error.Message()));
     }
 }
 
-QList<LoadedTable> createDemoStore(const QString& dir, const QString& dataDir, bool replace)
+QList<LoadedTable> createDemoStore(const QString& dir, const QString& dataDir, bool replace,
+                                   const QString& server)
 {
     const QList<DemoFile> files = demoFiles(dataDir);
-    // Bad data stops before an existing store is touched: its files are read and
-    // checked first, a row at a time, then read again as they are loaded. A new
-    // store is loaded as the files are read, and removed when a row is bad.
-    const QFileInfo target(dir);
-    const bool existing
-        = target.isDir()
-          && QFileInfo::exists(QDir(dir).filePath(QString::fromLatin1(db::storeFileName)));
-    if (existing) {
+    // Bad data stops before an existing store is touched: when one may be
+    // replaced, every file is read and checked first, a row at a time, then read
+    // again as it is loaded. A new store is loaded as the files are read, and
+    // removed again when a row is bad.
+    if (replace) {
         for (const DemoFile& file : files) {
             DemoFileReader reader(file.path);
             DemoRow row;
@@ -120,13 +127,17 @@ QList<LoadedTable> createDemoStore(const QString& dir, const QString& dataDir, b
             }
         }
     }
-    const bool madeDir = !target.exists();
-    createEmptyStore(dir, db::storeDictionary(), replace);
+    const bool madeDir = !QFileInfo::exists(dir);
+    createEmptyStore(dir, db::storeDictionary(), replace, server);
     try {
         return loadDemoData(dir, files);
     } catch (...) {
-        if (!existing) {
-            db::dropStore(dir);
+        if (!replace) {
+            try {
+                db::dropStore(dir);
+            } catch (const Exception&) {
+                // The message of what went wrong first matters more.
+            }
             if (madeDir)
                 QDir(dir).removeRecursively();
         }

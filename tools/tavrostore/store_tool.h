@@ -24,13 +24,16 @@ public:
 // naming a table the dictionary does not have.
 QList<db::TableDef> tablesWithout(const QStringList& leftOut);
 
-// Refuses, with a message naming it, a dir that is a file, a dir/tavro.db that is
-// not a store, and an existing store unless replace is set. Returns whether a
-// store is there (to be replaced).
+// Refuses, with a message naming it, a dir that is a file, a dir/tavro.db or
+// dir/tavro.server that is not a store (or a server that cannot be reached), and
+// an existing store unless replace is set. Returns whether a store is there (to
+// be replaced).
 bool checkTarget(const QString& dir, bool replace);
 
-// Creates dir/tavro.db holding the tables; returns its path.
-QString createEmptyStore(const QString& dir, const QList<db::TableDef>& tables, bool replace);
+// Creates dir/tavro.db holding the tables, or, given a server's connection
+// string, the tables on that server and dir/tavro.server; returns its path.
+QString createEmptyStore(const QString& dir, const QList<db::TableDef>& tables, bool replace,
+                         const QString& server = QString());
 
 struct LoadedTable
 {
@@ -41,7 +44,8 @@ struct LoadedTable
 // Creates a store of every table and appends the demo rows, all in one
 // transaction; the data is read and checked before anything is written. The
 // files are read a row at a time: memory does not grow with their length.
-QList<LoadedTable> createDemoStore(const QString& dir, const QString& dataDir, bool replace);
+QList<LoadedTable> createDemoStore(const QString& dir, const QString& dataDir, bool replace,
+                                   const QString& server = QString());
 
 // Appends the files' rows to the store in dir inside one transaction.
 QList<LoadedTable> loadDemoData(const QString& dir, const QList<DemoFile>& files);
