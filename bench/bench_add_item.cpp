@@ -6,6 +6,7 @@
 #include "platform/db/store.h"
 #include "platform/os/registry.h"
 #include "platform/vcl/button_edit.h"
+#include "platform/vcl/rich_edit.h"
 #include "terminal/startup.h"
 #include "terminal/tillbrookunit.h"
 #include "tests/support/gui/scripted_modal_host.h"
@@ -20,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -171,6 +174,15 @@ Terminal& terminal()
     return t;
 }
 
+// The end of a sale as the finishing step leaves the screen, without printing.
+void endSale()
+{
+    if (Form1->Context().SaleStarted())
+        Form1->Context().finishSale();
+    Form1->RichEdit1->Clear();
+    Form1->eStat->setEnabled(true);
+}
+
 void LayerAddItem(benchmark::State& state)
 {
     Terminal& t = terminal();
@@ -178,10 +190,7 @@ void LayerAddItem(benchmark::State& state)
     int sold = 0;
     for (auto _ : state) {
         if (sold++ % itemsPerSale == 0) {
-            // The end of a sale as the finishing step leaves the screen.
-            if (Form1->Context().SaleStarted())
-                Form1->Context().finishSale();
-            Form1->eStat->setEnabled(true);
+            endSale();
         }
         const QString code = t.randomItem();
         QElapsedTimer timer;
@@ -193,6 +202,43 @@ void LayerAddItem(benchmark::State& state)
         state.SkipWithError("a message was shown while selling");
     layerMedian = median(times);
     state.counters["median_ms"] = layerMedian;
+}
+
+double screenMedian = 0;
+
+// The sale screen shown (offscreen) as the cashier sees it: the item code in the
+// item box, then the Enter key, until the events after it are processed and the
+// receipt line is painted.
+void ScreenAddItem(benchmark::State& state)
+{
+    Terminal& t = terminal();
+    Form1->show();
+    QApplication::processEvents();
+    Form1->eMain->SetFocus();
+    QLineEdit* edit = Form1->eMain->lineEdit();
+    std::vector<double> times;
+    int sold = 0;
+    for (auto _ : state) {
+        if (sold++ % itemsPerSale == 0) {
+            endSale();
+            QApplication::processEvents();
+        }
+        Form1->eMain->setText(t.randomItem());
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(edit, &release);
+        QApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    if (!t.host.shown().isEmpty())
+        state.SkipWithError("a message was shown while selling");
+    Form1->hide();
+    screenMedian = median(times);
+    state.counters["median_ms"] = screenMedian;
 }
 
 // The same rows written by hand: the item and store rows found by key, the
@@ -240,7 +286,11 @@ void HandAddItem(benchmark::State& state)
     std::mt19937 random(43);
     std::vector<double> times;
     int sold = 0;
-    double tran = 900000 + random() % 50000;
+    // Past every number the store holds: the header index takes each number once.
+    sqlite3_stmt* highest = prepare("SELECT coalesce(max(\"HD_TRAN\"),0) FROM \"KRCSHEAD\"");
+    check(sqlite3_step(highest), db, "highest transaction");
+    double tran = sqlite3_column_double(highest, 0) + 1000;
+    sqlite3_finalize(highest);
     sqlite3_int64 headRow = 0;
     for (auto _ : state) {
         if (sold++ % itemsPerSale == 0) {
@@ -314,14 +364,18 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("AddItem/layer", LayerAddItem)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(400);
+    benchmark::RegisterBenchmark("AddItem/screen", ScreenAddItem)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(400);
     benchmark::RegisterBenchmark("AddItem/hand", HandAddItem)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(400);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     if (handMedian > 0)
-        std::printf("\nmedian per item: sale screen %.3f ms, hand-written %.3f ms, ratio %.2fx\n",
-                    layerMedian, handMedian, layerMedian / handMedian);
+        std::printf("\nmedian per item: sale screen hidden %.3f ms, hand-written %.3f ms, "
+                    "ratio %.2fx; shown, key to painted line %.3f ms\n",
+                    layerMedian, handMedian, layerMedian / handMedian, screenMedian);
     tavro::terminal::endRun();
     benchmark::Shutdown();
     return 0;

@@ -12,6 +12,7 @@
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/timer.h"
 #include "terminal/dosmove.h"
+#include "terminal/sale/sale_operator_station.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale_key_map.h"
 #include "terminal/sale_services.h"
@@ -85,27 +86,12 @@ bool TForm1::ValidOperator(const QString& Entry)
 {
     if (Context().OperatorValid())
         return true;
-    TtbTable& oper = *dm->tbkrcsoper;
-    oper.setIndexName(QStringLiteral("Pass"));
-    // A blank entry never identifies anyone, even where a row's PASS is blank.
-    if (Entry.trimmed().isEmpty() || !oper.FindKey({Entry})) {
-        MessageOk(QStringLiteral("You have entered an invalid operator."), messageCaption);
+    if (!tavro::terminal::ValidOperator(Core(), Entry)) {
         ClearOperator();
         return false;
     }
-    const QString code = oper.FieldByName(QStringLiteral("CODE")).AsString();
-    if (oper.FieldByName(QStringLiteral("CLOCK_IN")).AsString() == yes
-        && !dm->tbKRTCMAIN->FindKey({code})) {
-        MessageOk(QStringLiteral("You must clock in before starting a transaction"),
-                  messageCaption);
-        ClearOperator();
-        return false;
-    }
-    // Kept from here on: no check reads whichever KRCSOPER row is current.
-    Context().acceptOperator({code, oper.FieldByName(QStringLiteral("SLSP")).AsString(),
-                              oper.FieldByName(QStringLiteral("SECURITY")).AsInteger()});
     eOper->setPasswordChar(QChar());
-    eOper->setText(code);
+    eOper->setText(Context().Operator().code);
     if (eStat->Enabled())
         eStat->SetFocus();
     else
@@ -146,40 +132,21 @@ void TForm1::eOperPropertiesButtonClick()
 
 bool TForm1::ValidStation(const QString& Code)
 {
-    TtbTable& stat = *dm->tbkrcsstat;
-    if (!stat.FindKey({Code})) {
-        MessageOk(QStringLiteral("The station that you have entered is invalid."), messageCaption);
-        return false;
-    }
-    TtbTable& zfil = *dm->tbkrcszfil;
-    if (!zfil.FindKey({Code})) {
-        if (MessageYesNo(QStringLiteral("The station that you have entered is not logged in.  "
-                                        "Would you like to login a station now?"),
-                         QStringLiteral("Login"), QStringLiteral("&YES"), QStringLiteral("&NO"))
-            == 6)
-            LoginStation();
+    const tavro::terminal::StationCheck check = tavro::terminal::ValidStation(Core(), Code);
+    if (check == tavro::terminal::StationCheck::NotLoggedIn)
         eStat->SetFocus();
-        return false;
-    }
-    if (zfil.FieldByName(QStringLiteral("DOUT")).AsFloat() != 0) {
-        MessageOk(QStringLiteral("The station that you have entered has been logged out."),
-                  messageCaption);
-        return false;
-    }
-    PoleDisplay(stat.FieldByName(QStringLiteral("PD_MESS")).AsString().left(poleWidth),
-                QStringLiteral(" "));
-    Context().acceptStation(
-        stat.FieldByName(QStringLiteral("CODE")).AsString(),
-        StrToIntDef(stat.FieldByName(QStringLiteral("NUM_COPIES")).AsString(), 1));
-    return true;
+    return check == tavro::terminal::StationCheck::Accepted;
 }
 
 void TForm1::estatPropertiesValidate(QString& DisplayValue, QString& ErrorText, bool& Error)
 {
     Q_UNUSED(ErrorText);
     Q_UNUSED(Error);
+    m_loggedInStation.clear();
     if (!ValidStation(DisplayValue)) {
-        DisplayValue.clear();
+        // A station the login offer has just logged in stays in the box for the
+        // operator to confirm; any other refused entry is emptied.
+        DisplayValue = m_loggedInStation;
         eStat->SetFocus();
     }
 }
@@ -191,8 +158,9 @@ void TForm1::eStatPropertiesButtonClick()
     if (value.isEmpty()) // the keypad was cancelled
         return;
     eStat->setText(value);
+    m_loggedInStation.clear();
     if (!ValidStation(eStat->Text())) {
-        eStat->Clear();
+        eStat->setText(m_loggedInStation);
         eStat->SetFocus();
     }
 }
@@ -283,6 +251,21 @@ void TForm1::FormKeyDown(int& Key, TShiftState Shift)
         return;
     Key = 0;
     runSaleCommand(command);
+}
+
+void TForm1::FormKeyPress(QChar& Key)
+{
+    TForm::FormKeyPress(Key);
+    if (Key.isNull() || !Key.isPrint() || !eOper->Focused() || !Context().OperatorValid())
+        return;
+    eMain->SetFocus();
+    for (TButtonEdit* next : {eMain, eStat}) {
+        if (next->Focused()) {
+            next->setText(next->Text() + Key.toUpper());
+            Key = QChar();
+            return;
+        }
+    }
 }
 
 void TForm1::runSaleCommand(const SaleKeyCommand& Command)

@@ -3,6 +3,8 @@
 // password check, help, quantity prompt, about box, dine-in question and catalog
 // lookup. Terminal layer.
 #include "terminal/sale/function_table.h"
+#include "terminal/sale/outside_programs.h"
+#include "terminal/sale/sale_deleted.h"
 #include "terminal/sale/sale_dine_in.h"
 #include "terminal/tillbrookunit.h"
 
@@ -22,6 +24,8 @@
 #include "platform/vcl/rich_edit.h"
 #include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/sale/function_table.h"
+#include "terminal/sale/outside_programs.h"
+#include "terminal/sale/sale_deleted.h"
 #include "terminal/sale/sale_dine_in.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/wildcard.h"
@@ -121,32 +125,7 @@ void TForm1::ChangeOperator()
 
 void TForm1::ClearDeletedSales()
 {
-    TtbTable& head = *dm->tbkrcshead;
-    TtbTable& body = *dm->tbkrcsbody;
-    head.setFilter(QStringLiteral("hd_type = 'D'"));
-    head.setFiltered(true);
-    try {
-        head.First();
-        while (!head.Eof()) {
-            // A sale goes whole, its lines with its header, or not at all.
-            TtbTransaction transaction(*dm->tbSession1);
-            body.First();
-            while (!body.IsEmpty()) {
-                body.Delete();
-                body.First();
-            }
-            head.Delete();
-            transaction.Commit();
-            head.First();
-        }
-    } catch (...) {
-        head.setFilter(QString());
-        head.setFiltered(false);
-        throw;
-    }
-    head.setFilter(QString());
-    head.setFiltered(false);
-    MessageOk(QStringLiteral("Operation is complete."), kMessageCaption);
+    tavro::terminal::ClearDeletedSales(Core());
 }
 
 void TForm1::ShowHelp()
@@ -202,6 +181,13 @@ void TForm1::CatalogLookup()
     const QString folder = IncludeTrailingPathDelimiter(
         AHMAppStarter1.DefaultPath.isEmpty() ? Settings().ExePath : AHMAppStarter1.DefaultPath);
     const QString station = Context().StationCode();
+    // The station's code names a file in the catalog folder, and only there.
+    if (!tavro::terminal::usableInFileName(station)) {
+        MessageOk(QStringLiteral("The station code \"%1\" can not name the catalog's answer file.")
+                      .arg(station),
+                  kMessageCaption);
+        return;
+    }
     const QString answerFile = folder + station + QStringLiteral(".ans");
     if (FileExists(answerFile))
         DeleteFile(answerFile);
@@ -212,11 +198,11 @@ void TForm1::CatalogLookup()
 namespace {
 
 // Prepares the station dialog for one mode and shows it; on OK the sale
-// screen's station box takes the station the dialog located.
-void showStationDialog(TForm1& screen, int mode)
+// screen's station box takes the station the dialog located, which is returned.
+QString showStationDialog(TForm1& screen, int mode)
 {
     if (!krcslgin)
-        return;
+        return {};
     const bool login = mode == 0;
     krcslgin->setCaption(login ? QStringLiteral("Login Station")
                                : QStringLiteral("Logout Station"));
@@ -228,15 +214,18 @@ void showStationDialog(TForm1& screen, int mode)
     krcslgin->eStat->Clear();
     krcslgin->eStartCash->setText(QStringLiteral("0.0"));
     krcslgin->setActiveControl(krcslgin->eStat);
-    if (krcslgin->ShowModal() == mrOk)
-        screen.eStat->setText(dm->tbkrcsstat->FieldByName(QStringLiteral("CODE")).AsString());
+    if (krcslgin->ShowModal() != mrOk)
+        return {};
+    const QString code = dm->tbkrcsstat->FieldByName(QStringLiteral("CODE")).AsString();
+    screen.eStat->setText(code);
+    return code;
 }
 
 } // namespace
 
 void TForm1::LoginStation()
 {
-    showStationDialog(*this, 0);
+    m_loggedInStation = showStationDialog(*this, 0);
 }
 
 void TForm1::LogoutStation()

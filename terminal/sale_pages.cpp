@@ -73,6 +73,10 @@ void TForm1::HookPanelButtons()
             image->OnClick = [this, image] { PanelButtonClick(image); };
         }
     }
+    // A page is touched, never typed into: the keyboard and the scanner stay
+    // with the entry boxes, as for the F-key buttons.
+    for (QWidget* control : Panel6->findChildren<QWidget*>())
+        control->setFocusPolicy(Qt::NoFocus);
 }
 
 void TForm1::LoadPanel(const QString& FileName)
@@ -159,6 +163,17 @@ void TForm1::OpenExternal(const QString& Target)
 void TForm1::PanelButtonClick(QObject* Sender)
 {
     const PageButtonAction action = pageButtonAction(Sender);
+    // Whatever the button did, the next entry goes where emainEnter sends it: the
+    // item box, or the operator or station box that must be filled first.
+    struct FocusNext
+    {
+        TForm1& form;
+        ~FocusNext()
+        {
+            if (form.isVisible() && form.eMain->isVisible())
+                form.eMain->SetFocus();
+        }
+    } focusNext{*this};
     if (!PageButtonAllowed(action.password, action.level))
         return;
     switch (action.kind) {

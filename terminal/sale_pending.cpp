@@ -33,8 +33,6 @@ bool TForm1::EnterSerials(const QString&, double, QStringList&)
 
 void TForm1::CheckRecipes(const QString&, double) {}
 
-void TForm1::AddNextFollowOnItem(double) {}
-
 // ===== end of starting a sale, adding items, totals
 
 // ===== prices and tax
@@ -47,6 +45,14 @@ int TForm1::PackageChoicePanel(const std::array<double, 10>&)
 // ===== end of prices and tax
 
 // ===== tenders and customer totals
+
+bool TForm1::AuthoriseCard(double)
+{
+    MessageOk(QStringLiteral("Card authorization is not available at this station.  Please chose "
+                             "another tendering."),
+              QStringLiteral("TavroPOS Message"));
+    return false;
+}
 
 // ===== end of tenders and customer totals
 

@@ -60,6 +60,9 @@ QList<StartupForm> startupForms()
         auto* module = new Tdm;
         dm = module;
         module->runCreate();
+        // A terminal without its store cannot sell: start-up ends after its messages.
+        if (!module->StoreOpened())
+            throw EStoreNotOpened();
     }));
     forms.append(row("TwPassword", "Error creating password form.",
                      [] { Application->CreateForm(wPassword); }));
@@ -130,6 +133,8 @@ void runStartup(const QList<StartupForm>& forms)
         }
         try {
             form.create();
+        } catch (const EStoreNotOpened&) {
+            throw;
         } catch (...) {
             ShowMessage(form.failureText);
             if (form.stopsStartup)
@@ -160,6 +165,9 @@ int runTillbrook()
     sinceStart.start();
     try {
         runStartup();
+    } catch (const EStoreNotOpened&) {
+        endRun();
+        return 1;
     } catch (const std::exception& e) {
         Application->ShowException(e);
         endRun();

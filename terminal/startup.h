@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 namespace tavro::terminal {
 
@@ -19,6 +20,15 @@ struct StartupForm
     std::function<void()> create;
     bool guarded = true;       // false: an exception ends start-up unreported
     bool stopsStartup = false; // the text is shown, then the exception goes on
+};
+
+// Start-up ends here: the store did not open, which its messages have told.
+class EStoreNotOpened : public std::runtime_error
+{
+public:
+    EStoreNotOpened()
+        : std::runtime_error("the store database did not open")
+    {}
 };
 
 // Every creation of start-up, in order, the sale screen first.

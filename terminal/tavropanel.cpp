@@ -71,18 +71,29 @@ void TwTavroPanel::HookButtons()
         else if (auto* image = qobject_cast<TTavroImage*>(object))
             image->OnClick = [this, image] { ButtonClick(image); };
     }
+    keepFocusOff();
 }
 
 void TwTavroPanel::HookTagButtons()
 {
     for (TTavroButton* button : findChildren<TTavroButton*>())
         button->OnClick = [this, button] { TagButtonClick(button); };
+    keepFocusOff();
 }
 
 void TwTavroPanel::HookHintButtons()
 {
     for (TTavroButton* button : findChildren<TTavroButton*>())
         button->OnClick = [this, button] { HintButtonClick(button); };
+    keepFocusOff();
+}
+
+void TwTavroPanel::keepFocusOff()
+{
+    // A page is touched, never typed into: a button that took the focus would
+    // take the next Enter as a second press.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->setFocusPolicy(Qt::NoFocus);
 }
 
 void TwTavroPanel::TagButtonClick(QObject* Sender)

@@ -56,6 +56,7 @@ private:
     // and closes this window once the nested one returns.
     void openNested(const QString& page, const QString& prevPage);
     void closeUnlessHeld();
+    void keepFocusOff();
 };
 
 namespace tavro::terminal {

@@ -4,6 +4,7 @@
 #include "terminal/tillbrookdm.h"
 
 #include "platform/db/dictionary.h"
+#include "platform/db/store.h"
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtable.h"
 #include "platform/db/tdatasource.h"
@@ -192,6 +193,16 @@ void Tdm::DataModuleCreate()
             table->setDatabaseName(alias);
     }
 
+    // The store of the tables: when it does not open at all, each table's report
+    // also says where and why, and the sequence ends after the item tables' reports.
+    m_storeProblem.clear();
+    try {
+        tavro::db::checkStore(tavro::db::databaseFile(tbkrinmain->DatabaseName()));
+    } catch (const std::exception& e) {
+        m_storeProblem = QString::fromUtf8(e.what());
+    }
+    m_storeOpened = m_storeProblem.isEmpty();
+
     auto open = [this](TtbTable* table, const char* shownName) {
         guardedStep([table] { table->Open(); },
                     [this, shownName] { OpenError(QString::fromLatin1(shownName)); });
@@ -207,6 +218,8 @@ void Tdm::DataModuleCreate()
     open(tbKRINRECI, "KRINRECI");
     open(tbkrinmainlook, "KRINMAIN");
     open(tbKRINCENT, "KRINCENT");
+    if (!m_storeOpened)
+        return;
 
     tbKRINCENT->First();
     core.MaxQuantity = tbKRINCENT->FieldByName(QStringLiteral("DEF_MAX")).AsFloat();
@@ -308,8 +321,10 @@ void Tdm::RefreshTables()
 
 void Tdm::OpenError(const QString& TableName)
 {
-    screen().MessageOk(QStringLiteral("Error opening file: ") + TableName,
-                       QStringLiteral("Error opening file."));
+    QString text = QStringLiteral("Error opening file: ") + TableName;
+    if (!m_storeOpened)
+        text += QLatin1Char('\n') + m_storeProblem;
+    screen().MessageOk(text, QStringLiteral("Error opening file."));
 }
 
 void Tdm::tbKRARMAINCalcFields(TtbTable& DataSet)

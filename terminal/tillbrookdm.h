@@ -59,6 +59,9 @@ public:
     const QList<TtbTable*>& Tables() const { return m_tables; }
 
     void DataModuleCreate();
+    // False once DataModuleCreate found that the store itself does not open (its
+    // directory missing, its file damaged or not a store): the terminal cannot work.
+    bool StoreOpened() const { return m_storeOpened; }
     void DataModuleDestroy();
     void RefreshTables();
     void OpenError(const QString& TableName);
@@ -70,6 +73,8 @@ private:
     void setUpTables();
 
     QList<TtbTable*> m_tables;
+    bool m_storeOpened = true;
+    QString m_storeProblem; // what the table layer said of the store that did not open
 };
 
 extern Tdm* dm;

@@ -4,6 +4,7 @@
 #include "terminal/tillbrookunit.h"
 
 #include "platform/os/registry.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/fileutils.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
@@ -170,8 +171,16 @@ void TForm1::buildComponents()
     for (TLabel* label : {lTitle, lBalance}) {
         label->setFont(vclFont(QStringLiteral("Arial"), 32));
         label->setFontColor(clLime);
-        label->setAutoSize(true); // fits the caption to the large font
     }
+    // Sized once for the widest text each shows, so that a new balance repaints
+    // the label alone and moves nothing around it.
+    const QFontMetrics balanceFont(lBalance->font());
+    lTitle->setAutoSize(false);
+    lTitle->resize(balanceFont.horizontalAdvance(QStringLiteral("Balance:")) + 8,
+                   balanceFont.height());
+    lBalance->setAutoSize(false);
+    lBalance->resize(balanceFont.horizontalAdvance(QStringLiteral("($99,999,999.99)")) + 8,
+                     balanceFont.height());
     // The balance line is never lower than its font.
     Panel7->setHeight(std::max(39, std::max(lTitle->height(), lBalance->height())));
     lTitle->setAlign(alLeft);
@@ -208,6 +217,9 @@ void TForm1::buildComponents()
     lTaxLbl = makeLabel(gbSale, QStringLiteral("lTaxLbl"), QStringLiteral("Tax:"), 8, 80);
     lTax = makeDBText(gbSale, QStringLiteral("lTax"), 80, 80);
     llines = makeLabel(gbSale, QStringLiteral("llines"), QStringLiteral("# of Lines:"), 8, 104);
+    // Its text changes with every item: a fixed size repaints the label alone.
+    llines->setAutoSize(false);
+    llines->resize(240, llines->height());
     fcShapeBtn1 = new TfcShapeBtn(gbSale, QStringLiteral("fcShapeBtn1"));
     fcShapeBtn1->setShape(bsTriangleUp);
     fcShapeBtn1->setBounds(260, 20, 56, 50);
@@ -219,6 +231,13 @@ void TForm1::buildComponents()
 
     RichEdit1 = new TRichEdit(Panel8, QStringLiteral("RichEdit1"));
     RichEdit1->setAlign(alClient);
+    // The receipt is read, never typed into: the keyboard stays with the boxes.
+    RichEdit1->setFocusPolicy(Qt::NoFocus);
+    // Texts that change with every item paint their own background, so that
+    // the boxes they sit in are not painted again under them.
+    for (QWidget* text :
+         std::initializer_list<QWidget*>{lTran, lTxbl, lNonTxbl, lTax, llines, lTitle, lBalance})
+        text->setAutoFillBackground(true);
     fitReceiptFont(*RichEdit1, Panel8->Width());
 
     Panel4 = makePanel(Panel3, QStringLiteral("Panel4"), alClient, 129, 768);
@@ -279,6 +298,8 @@ void TForm1::FormCreate()
     Context().Sale.FollowOnItems.clear();
     ReadSettings();
     Context().Sale.TableAssigned = false;
+    // The first entry of a run is the operator's: the cursor waits in its box.
+    setActiveControl(eOper);
 }
 
 void TForm1::FormClose(TCloseAction& Action)
@@ -294,6 +315,45 @@ void TForm1::FormClose(TCloseAction& Action)
     Context().Sale.FollowOnItems.clear();
     IniFile.reset();
     LoadedPanels.reset();
+}
+
+QString TForm1::StationEntry() const
+{
+    return eStat->Text();
+}
+
+void TForm1::ShowSaleStarted()
+{
+    SaleDone = false;
+    ShowBalance(QStringLiteral("Change"), 0, tavro::terminal::BalanceColour::Red);
+    ShowLineCounts(QStringLiteral("# Lines: 0    # Units: 0"));
+    eStat->setEnabled(false);
+    gbSale->Show();
+}
+
+void TForm1::ShowBalance(const QString& Title, double Amount, tavro::terminal::BalanceColour Colour)
+{
+    if (Colour != tavro::terminal::BalanceColour::Unchanged) {
+        const QColor colour = Colour == tavro::terminal::BalanceColour::Red ? clRed : clLime;
+        lTitle->setFontColor(colour);
+        lBalance->setFontColor(colour);
+    }
+    lTitle->setCaption(Title);
+    lBalance->setCaption(Format(QStringLiteral("%11.2m"), Amount));
+}
+
+void TForm1::ShowLineCounts(const QString& Caption)
+{
+    llines->setCaption(Caption);
+}
+
+void TForm1::ShowSaleFinished()
+{
+    gbCust->Hide();
+    gbSale->Hide();
+    llines->setCaption(QString());
+    SaleDone = true;
+    eStat->setEnabled(true);
 }
 
 void TForm1::MessageOk(const QString& Text, const QString& Caption)

@@ -138,6 +138,14 @@ public:
     // The devices, driven with Settings().
     std::unique_ptr<SaleDevices> Devices;
 
+    // --- what the screen shows of the running sale (SaleScreen)
+    QString StationEntry() const override;
+    void ShowSaleStarted() override;
+    void ShowBalance(const QString& Title, double Amount,
+                     tavro::terminal::BalanceColour Colour) override;
+    void ShowLineCounts(const QString& Caption) override;
+    void ShowSaleFinished() override;
+
     // --- the SaleScreen services (forwarded to the terminal's one implementation)
     void MessageOk(const QString& Text, const QString& Caption) override;
     int MessageYesNo(const QString& Text, const QString& Caption, const QString& YesCaption,
@@ -218,9 +226,14 @@ public:
     void Timer2Timer();
     // The key map; acts only while the item box has the focus.
     void FormKeyDown(int& Key, TShiftState Shift) override;
+    // Text typed into the accepted operator's box, which takes none, is the
+    // next entry: it goes to the item box (or the box emainEnter sends it to).
+    void FormKeyPress(QChar& Key) override;
 
 private:
     void connectEntryHandlers();
+    // The station the last login from the sale screen logged in.
+    QString m_loggedInStation;
     void runSaleCommand(const struct SaleKeyCommand& Command);
     void tenderFromItemBox(const QString& Code);
 
@@ -261,9 +274,6 @@ public:
     void CheckRecipes(const QString& Code, double LineRef) override;
     // The line questions of a stored line (sale_questions.cpp).
     void AskLineQuestions(double Tran, double LineRef) override;
-    // Takes the last queued follow-on item off the queue and adds it; ParentRef
-    // is the calling AddItem's own.
-    void AddNextFollowOnItem(double ParentRef);
     // -- end of sale section
 
     // ----- prices and tax (sale_price.cpp, sale_tax.cpp)
@@ -279,6 +289,9 @@ public:
     // ----- tenders and customer totals (sale_tender.cpp, sale_recalc.cpp)
     // Applies one payment to the running sale; closes it when it is paid.
     void Tender(const QString& Code, const QString& AmountText);
+    // The card dialog of a tender (built with card authorisation; until then a
+    // slot that asks for it takes no payment).
+    bool AuthoriseCard(double Amount) override;
     // Posts the running sale's header into the station's shift totals and its
     // customer's period totals.
     void PostZTotals();

@@ -80,6 +80,11 @@ void addNum(TtbTable& table, const char* field, double amount)
     f.setAsFloat(f.AsFloat() + amount);
 }
 
+void setNumAt(TtbTable& table, const char* stem, int n, double value)
+{
+    table.FieldByName(numberedField(stem, n)).setAsFloat(value);
+}
+
 void addNumAt(TtbTable& table, const char* stem, int n, double amount)
 {
     TField& f = table.FieldByName(numberedField(stem, n));

@@ -30,6 +30,7 @@ void setDate(TtbTable& table, const char* field, const QDate& value);
 void setTime(TtbTable& table, const char* field, const QTime& value);
 // field += amount.
 void addNum(TtbTable& table, const char* field, double amount);
+void setNumAt(TtbTable& table, const char* stem, int n, double value);
 void addNumAt(TtbTable& table, const char* stem, int n, double amount);
 
 } // namespace tavro::db

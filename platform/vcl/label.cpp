@@ -12,6 +12,9 @@ TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption)
 
 void TLabel::setCaption(const QString& caption)
 {
+    // The same caption again changes nothing on the screen: no repaint, no re-fit.
+    if (caption == text())
+        return;
     setText(caption);
     fit();
 }

@@ -3,7 +3,58 @@
 
 #include "platform/vcl/fonts.h"
 
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
+
+namespace {
+
+// Scroll bars drawn flat: a receipt box moves its bars with every line it gets,
+// and the platform's shaded bars cost more to paint than the line itself.
+class FlatScrollBarStyle : public QProxyStyle
+{
+public:
+    FlatScrollBarStyle()
+        : QProxyStyle(QStringLiteral("Windows"))
+    {}
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QPalette& palette = bar->palette;
+        painter->fillRect(bar->rect, palette.color(QPalette::Mid));
+        const QRect handle = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+        if (bar->maximum > bar->minimum && handle.isValid())
+            painter->fillRect(handle.adjusted(1, 1, -1, -1), palette.color(QPalette::Button));
+        for (const SubControl arrow : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            const QRect box = subControlRect(CC_ScrollBar, bar, arrow, widget);
+            painter->fillRect(box.adjusted(1, 1, -1, -1), palette.color(QPalette::Button));
+            const QPointF c = QRectF(box).center();
+            const qreal r = qMin(box.width(), box.height()) / 4.0;
+            const bool up = arrow == SC_ScrollBarSubLine;
+            QPolygonF triangle;
+            if (bar->orientation == Qt::Vertical)
+                triangle << QPointF(c.x() - r, up ? c.y() + r / 2 : c.y() - r / 2)
+                         << QPointF(c.x() + r, up ? c.y() + r / 2 : c.y() - r / 2)
+                         << QPointF(c.x(), up ? c.y() - r / 2 : c.y() + r / 2);
+            else
+                triangle << QPointF(up ? c.x() + r / 2 : c.x() - r / 2, c.y() - r)
+                         << QPointF(up ? c.x() + r / 2 : c.x() - r / 2, c.y() + r)
+                         << QPointF(up ? c.x() - r / 2 : c.x() + r / 2, c.y());
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(palette.color(QPalette::ButtonText));
+            painter->drawPolygon(triangle);
+        }
+    }
+};
+
+} // namespace
 
 TRichEdit::TRichEdit(QWidget* parent, const QString& name)
     : TMemo(parent, name)
@@ -13,6 +64,10 @@ TRichEdit::TRichEdit(QWidget* parent, const QString& name)
     setScrollBars(ssBoth);
     setFont(fixedPitchFont());
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    auto* barStyle = new FlatScrollBarStyle;
+    barStyle->setParent(this);
+    verticalScrollBar()->setStyle(barStyle);
+    horizontalScrollBar()->setStyle(barStyle);
 }
 
 void TRichEdit::scrollLines(int delta)

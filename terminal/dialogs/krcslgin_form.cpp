@@ -1,11 +1,8 @@
-// Tkrcslgin: the station login and logout dialog. Terminal layer (dialogs).
+// Tkrcslgin: the station login and logout dialog; the shift row itself is the
+// core's (terminal/sale/station_shift.h). Terminal layer (dialogs).
 #include "terminal/dialogs/krcslgin_form.h"
 
-#include "platform/db/tbsession.h"
-#include "platform/db/tbtable.h"
-#include "platform/db/tbtransaction.h"
 #include "platform/rtl/clock.h"
-#include "platform/rtl/numbers.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/date_edit.h"
@@ -13,79 +10,13 @@
 #include "platform/vcl/label.h"
 #include "platform/vcl/time_edit.h"
 #include "terminal/dosmove.h"
-#include "terminal/sale/sale_constants.h"
+#include "terminal/sale/station_shift.h"
 #include "terminal/sale_services.h"
-#include "terminal/tillbrookdm.h"
 
 Tkrcslgin* krcslgin = nullptr;
 
-namespace {
-
-enum class ShiftOutcome { Done, InvalidStation, AlreadyIn, AlreadyOut, NotIn };
-
-// One login or logout against the station and shift tables. The search and the
-// write run in one transaction, so two terminals cannot both open a shift for
-// the same station.
-ShiftOutcome writeShift(int mode, const QString& station, const QString& cashText)
-{
-    TtbTable& stat = *dm->tbkrcsstat;
-    TtbTable& zfil = *dm->tbkrcszfil;
-    if (!stat.FindKey({station}))
-        return ShiftOutcome::InvalidStation;
-
-    TtbTransaction transaction(*dm->tbSession1);
-    const bool found = zfil.FindKey({station});
-    const double cash = StrToFloatDef(cashText, 0);
-    if (found && mode == 0)
-        return ShiftOutcome::AlreadyIn;
-    if (found) {
-        if (!zfil.FieldByName(QStringLiteral("DOUT")).IsNull())
-            return ShiftOutcome::AlreadyOut;
-        zfil.Edit();
-        zfil.FieldByName(QStringLiteral("STN")).setAsString(station);
-        zfil.FieldByName(QStringLiteral("DOUT")).setAsDate(Date());
-        zfil.FieldByName(QStringLiteral("TOUT")).setAsTime(Time());
-        zfil.FieldByName(QStringLiteral("OUT_AMOUNT")).setAsFloat(cash);
-        zfil.Post();
-        transaction.Commit();
-        return ShiftOutcome::Done;
-    }
-    if (mode == 1)
-        return ShiftOutcome::NotIn;
-
-    zfil.Append();
-    zfil.FieldByName(QStringLiteral("STN")).setAsString(station);
-    zfil.FieldByName(QStringLiteral("DIN")).setAsDate(Date());
-    zfil.FieldByName(QStringLiteral("TIN")).setAsTime(Time());
-    zfil.FieldByName(QStringLiteral("IN_AMOUNT")).setAsFloat(cash);
-    for (int i = 1; i <= tavro::terminal::tenderSlotCount; ++i) {
-        const QString n = QString::number(i);
-        zfil.FieldByName(QStringLiteral("TEND_TYPE") + n)
-            .setAsString(stat.FieldByName(QStringLiteral("TN_CODE") + n).AsString());
-        zfil.FieldByName(QStringLiteral("TEND_DESC") + n)
-            .setAsString(stat.FieldByName(QStringLiteral("TN_DESC") + n).AsString());
-        zfil.FieldByName(QStringLiteral("TEND_CASH") + n)
-            .setAsString(stat.FieldByName(QStringLiteral("TN_CASH") + n).AsString());
-    }
-    zfil.Post();
-    transaction.Commit();
-    return ShiftOutcome::Done;
-}
-
-ShiftOutcome changeShift(int mode, const QString& station, const QString& cashText)
-{
-    try {
-        return writeShift(mode, station, cashText);
-    } catch (...) {
-        // The transaction is rolled back; no half-made row may stay pending.
-        TtbTable& zfil = *dm->tbkrcszfil;
-        if (zfil.State() == dsEdit || zfil.State() == dsInsert)
-            zfil.Cancel();
-        throw;
-    }
-}
-
-} // namespace
+using tavro::terminal::ShiftChange;
+using tavro::terminal::ShiftOutcome;
 
 Tkrcslgin::Tkrcslgin(QWidget* parent)
     : TForm(parent)
@@ -185,7 +116,8 @@ void Tkrcslgin::bYesClick()
 {
     // Kept closed until the change is stored, so a failing write keeps the dialog.
     CanClose = false;
-    switch (changeShift(LoginMode, eStat->Text(), eStartCash->Text())) {
+    const ShiftChange change = LoginMode == 0 ? ShiftChange::LogIn : ShiftChange::LogOut;
+    switch (tavro::terminal::changeShift(change, eStat->Text(), eStartCash->Text())) {
     case ShiftOutcome::Done:
         CanClose = true;
         break;

@@ -4,6 +4,7 @@
 #include "platform/db/field_access.h"
 #include "platform/db/tbtable.h"
 #include "platform/os/program_starter.h"
+#include "terminal/sale/outside_programs.h"
 #include "terminal/sale/own_views.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/terminal_settings.h"
@@ -102,9 +103,8 @@ bool gradingAnswered(SaleCore& core)
 
 void startQuestionsProgram(SaleCore& core)
 {
-    const QString salesperson = core.context().Operator().slsp;
-    tavro::os::startProgram(QStringLiteral("questions.exe"),
-                            salesperson.isEmpty() ? QStringList() : QStringList{salesperson});
+    const ProgramCall questions = questionsProgram(core.context().Operator().slsp);
+    tavro::os::startProgram(questions.program, questions.arguments);
 }
 
 } // namespace tavro::terminal

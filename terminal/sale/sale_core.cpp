@@ -3,6 +3,8 @@
 
 #include "terminal/sale/sale_screen.h"
 
+#include <stdexcept>
+
 namespace tavro::terminal {
 
 namespace {
@@ -27,6 +29,19 @@ void SaleCore::progress(const QString& text) const
 {
     if (m_settings.DebugLines)
         m_screen.ShowMessage(text);
+}
+
+bool SaleCore::guarded(const std::function<void()>& body) const
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception& e) {
+        m_screen.HandleException(e);
+    } catch (...) {
+        m_screen.HandleException(std::runtime_error("Unknown exception"));
+    }
+    return false;
 }
 
 SaleCore& saleCore()

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tavro::terminal {
 
 class SaleScreen;
@@ -35,6 +37,9 @@ public:
 
     // Shows a progress text of the sale flow when DebugLines is set.
     void progress(const QString& text) const;
+    // Runs `body`; an exception is handed to the screen's exception report.
+    // False when one was caught.
+    bool guarded(const std::function<void()>& body) const;
 
     // Written by the data module while it is made: the item defaults' DEF_MAX
     // (0: no limit) and its restaurant-tables and rewards switches.

@@ -25,6 +25,8 @@ QString FindCrossReference(SaleCore&, const QString&)
 
 void QueueFollowOnItems(SaleCore&, const QString&, double, double) {}
 
+void AddNextFollowOnItem(SaleCore&, double) {}
+
 // ===== customer rewards
 
 QStringList UpdateRewards(SaleCore&, const RewardLine&)

@@ -42,6 +42,10 @@ QString FindCrossReference(SaleCore& core, const QString& Code);
 // take. Until built: nothing.
 void QueueFollowOnItems(SaleCore& core, const QString& Code, double Quantity, double ParentRef);
 
+// Takes the last queued follow-on item off the queue and adds it with AddItem;
+// ParentRef is the calling AddItem's own. Until built: nothing.
+void AddNextFollowOnItem(SaleCore& core, double ParentRef);
+
 // --- customer rewards
 
 // What UpdateRewards works on: the line just stored and its sale.

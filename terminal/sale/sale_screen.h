@@ -16,10 +16,28 @@ class Tdm;
 
 namespace tavro::terminal {
 
+// The colour of the balance line: red while money is due, lime for the change
+// of a closed sale.
+enum class BalanceColour { Unchanged, Red, Lime };
+
 class SaleScreen
 {
 public:
     virtual ~SaleScreen() = default;
+
+    // --- what the sale screen shows of the running sale
+    // The text of the station box: the station a new sale starts at.
+    virtual QString StationEntry() const = 0;
+    // A sale has started: the station box is disabled, the balance line reads
+    // "Change" over 0.00 in red, the counts are nought and the sale box shows.
+    virtual void ShowSaleStarted() = 0;
+    // The balance line: its title, its amount ("%11.2m") and its colour.
+    virtual void ShowBalance(const QString& Title, double Amount, BalanceColour Colour) = 0;
+    // The counts label under the receipt.
+    virtual void ShowLineCounts(const QString& Caption) = 0;
+    // The sale has ended: the customer and sale boxes hidden, the counts empty,
+    // the station box enabled, and the post-sale clearing due.
+    virtual void ShowSaleFinished() = 0;
 
     // --- messages and prompts (the shared services of the sale screen)
     virtual void MessageOk(const QString& Text, const QString& Caption) = 0;
@@ -72,6 +90,10 @@ public:
     virtual void AskLineQuestions(double Tran, double LineRef) = 0;
     // The invoice questions of a closed student sale Tran.
     virtual void InvoiceQuestions(double Tran) = 0;
+    // The card dialog for a tender of Amount on a slot that asks for card
+    // authorisation; true when the card was approved (the dialog has told the
+    // operator otherwise).
+    virtual bool AuthoriseCard(double Amount) = 0;
     // Shows the open reward points of the sale's customer.
     virtual void ShowPoints() = 0;
     // The station login dialog (function code LI).

@@ -39,6 +39,11 @@ TenderOutcome tenderOutcome(double balance, double total)
     return TenderOutcome::Partial;
 }
 
+bool tenderAmountFits(double amount)
+{
+    return std::isfinite(amount) && std::fabs(amount) <= largestTenderAmount;
+}
+
 bool refundNeedsNegativeAmount(double balance, double amount)
 {
     return balance < 0 && amount > 0;

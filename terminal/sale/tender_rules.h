@@ -29,6 +29,12 @@ enum class TenderOutcome { Partial, SalePaid, ReturnRefunded };
 // return (negative total) is refunded at 0 or more; anything else is partial.
 TenderOutcome tenderOutcome(double balance, double total);
 
+// The largest amount, in size, that one tender takes: what a money field shows
+// in its eleven columns ("%11.2m"), far inside what it holds to the cent.
+inline constexpr double largestTenderAmount = 99999999.99;
+// A typed amount a tender may take: a finite number not beyond the largest.
+bool tenderAmountFits(double amount);
+
 // A return (negative balance) takes only negative tenders.
 bool refundNeedsNegativeAmount(double balance, double amount);
 

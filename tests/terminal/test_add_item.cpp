@@ -380,4 +380,75 @@ TEST_F(AddItemTest, AHeaderHeldByAnotherTerminalIsWaitedOut)
     EXPECT_EQ(header(1000)["HD_REF"], 5.0);
 }
 
+// The stored rows of the tables one item writes, as text.
+QString itemTablesSnapshot()
+{
+    QString out;
+    for (const char* name : {"KRCSHEAD", "KRCSBODY", "KRINMAIN", "KRINSTOR"}) {
+        TtbTable table;
+        table.setTableName(QString::fromLatin1(name));
+        table.Open();
+        out += QString::fromLatin1(name) + QLatin1Char('\n');
+        for (table.First(); !table.Eof(); table.Next()) {
+            for (TField* field : table.Fields())
+                out += field->AsString() + QLatin1Char('|');
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+TEST_F(AddItemTest, ATaxedItemIsStoredWholeWithItsTaxOrNotAtAll)
+{
+    fixture.addRow("KRCSTAXS", {{"CODE", "ST"}, {"DESC", "State"}, {"RATE", 10.0}});
+    fixture.addRow("KRINMAIN", {{"CODE", "SOAP"},
+                                {"DESC", "Soap"},
+                                {"PRICE_LVLS1", 4.0},
+                                {"TXBL", "Y"},
+                                {"ONHAND", 10.0},
+                                {"TYPE", "I"},
+                                {"PRICE_HOW", "F"}});
+    fixture.addRow("KRINSTOR", {{"CODE", "SOAP"}, {"NUM", "     "}, {"ONHAND", 10.0}});
+    start();
+    ASSERT_TRUE(Form1->StartSale("CASH"));
+    // The sale's state as the failed attempts must leave it.
+    const QString before = itemTablesSnapshot();
+    bool fired = true;
+    for (int n = 0; fired && n < 20; ++n) {
+        SCOPED_TRACE(n);
+        tavro::db::FaultInjector::setFailAfter(n);
+        Form1->AddItem("SOAP", "1", "", "Y", "Y", 0);
+        fired = tavro::db::FaultInjector::fired();
+        tavro::db::FaultInjector::reset();
+        if (fired) {
+            EXPECT_EQ(itemTablesSnapshot(), before);
+        }
+    }
+    ASSERT_FALSE(fired);
+    // The whole line: reference, line, header totals with the tax, stock.
+    EXPECT_EQ(line(1000, 5)["BD_ITEM"], "SOAP");
+    EXPECT_DOUBLE_EQ(header(1000)["HD_TAX"].toDouble(), 0.4);
+    EXPECT_DOUBLE_EQ(header(1000)["HD_TOTAL"].toDouble(), 4.4);
+    EXPECT_DOUBLE_EQ(header(1000)["HD_REF"].toDouble(), 5);
+    EXPECT_DOUBLE_EQ(item("SOAP")["ONHAND"].toDouble(), 9);
+    EXPECT_DOUBLE_EQ(store("SOAP")["ONHAND"].toDouble(), 9);
+}
+
+TEST_F(AddItemTest, AStudentLineCountsOnlyOnceItsItemIsStored)
+{
+    fixture.addRow("KRSTMAIN",
+                   {{"CODE", "SP1"}, {"LASTNAME", "Doe"}, {"FIRSTNAME", "Ann"}, {"FLAG", "Y"}});
+    start("[Options]\nFame=1\nFameStudent=0\nPrintStudent=1\n");
+    ASSERT_TRUE(Form1->StartSale("CASH"));
+    tavro::db::FaultInjector::setFailAfter(0);
+    sell("1", "");
+    tavro::db::FaultInjector::reset();
+    EXPECT_TRUE(Form1->Context().Sale.LastStudentCode.isEmpty());
+    sell("1", "");
+    const QStringList shown = receipt();
+    EXPECT_EQ(shown.count(QStringLiteral("SP1   Doe,Ann                  ")), 1)
+        << shown.join('\n').toStdString();
+    EXPECT_EQ(Form1->Context().Sale.LastStudentCode, QStringLiteral("SP1"));
+}
+
 } // namespace

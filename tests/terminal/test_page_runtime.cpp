@@ -10,7 +10,10 @@
 #include "tests/support/gui/gui_actions.h"
 #include "tests/terminal/sale_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -442,6 +445,84 @@ TEST_F(PageRuntimeTest, DesignModeIsOnlyForTheHighestFunctionLevel)
             Form1->ToggleDesignMode();
         EXPECT_FALSE(Form1->DreamDesigner1->Active());
     }
+}
+
+} // namespace
+
+namespace {
+
+// A press on a page button as the touch screen gives it: mouse down and up. A
+// page button takes no keyboard focus, so the press cannot take it from the
+// item box.
+void touch(QWidget* button)
+{
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    QCoreApplication::processEvents();
+}
+
+// What a barcode scanner does: the code's characters and Enter, into whatever
+// has the keyboard focus.
+void scan(const QString& code)
+{
+    for (QChar ch : code) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        tavro::test::typeText(QApplication::focusWidget(), QString(ch));
+    }
+    tavro::test::pressKey(QApplication::focusWidget(), VK_RETURN);
+}
+
+TEST_F(PageRuntimeTest, AfterEveryPageButtonAScannedItemRings)
+{
+    startMode(QStringLiteral("N"));
+    writeTestPage(QStringLiteral("p.tpp"), {{QStringLiteral("more"), tpPage, "q.tpp"},
+                                            {QStringLiteral("qty"), tpQuantity, "2"},
+                                            {QStringLiteral("cash"), tpTendering, "CS50.00"}});
+    writeTestPage(QStringLiteral("q.tpp"), {{QStringLiteral("back"), tpPage, "p.tpp"}});
+    Form1->LoadPanel(QStringLiteral("p.tpp"));
+    Form1->show();
+    QApplication::setActiveWindow(Form1);
+    Form1->eMain->SetFocus();
+    QCoreApplication::processEvents();
+
+    int rung = 0;
+    auto expectOneMoreLine = [&](const char* after) {
+        SCOPED_TRACE(after);
+        scan(QStringLiteral("COLA"));
+        ++rung;
+        EXPECT_EQ(saleLines("I").size(), rung);
+        EXPECT_EQ(QApplication::focusWidget(), Form1->eMain->lineEdit());
+    };
+    expectOneMoreLine("nothing");
+    touch(button(QStringLiteral("vpanel1_comp_1"))); // Quantity 2
+    expectOneMoreLine("a quantity button");
+    touch(button(QStringLiteral("vpanel1_comp_0"))); // the next page
+    expectOneMoreLine("a page change");
+    touch(button(QStringLiteral("vpanel2_comp_0"))); // back
+    expectOneMoreLine("a page change back");
+    touch(button(QStringLiteral("vpanel1_comp_2"))); // Cash $50.00 pays the sale
+    EXPECT_FALSE(Form1->Context().SaleStarted());
+    expectOneMoreLine("a sale paid by a page button");
+    EXPECT_TRUE(Form1->Context().SaleStarted());
+}
+
+TEST_F(PageRuntimeTest, KeysTypedIntoTheAcceptedOperatorsBoxGoToTheItemBox)
+{
+    startMode(QStringLiteral("N"));
+    Form1->show();
+    QApplication::setActiveWindow(Form1);
+    Form1->eOper->SetFocus();
+    QCoreApplication::processEvents();
+    scan(QStringLiteral("COLA"));
+    EXPECT_EQ(Form1->eOper->Text(), QStringLiteral("OP1"));
+    EXPECT_EQ(saleLines("I").size(), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Tests of the customer and shift totals a finished transaction posts, and of the
 // header recalculation from the sale's lines, on a fresh store.
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/terminal/sale_fixture.h"
 
 #include "platform/db/tbtable.h"
 #include "terminal/tillbrookdm.h"
@@ -181,3 +182,51 @@ TEST_F(Totals, RecalcRefusesWithoutASaleAndLeavesTheHeader)
     EXPECT_DOUBLE_EQ(head("HD_TEND"), 10);
     EXPECT_FALSE(Form1->Context().Sale.FSMode);
 }
+
+namespace {
+
+class FoodStampSales : public saletest::SaleTest
+{
+};
+
+TEST_F(FoodStampSales, EverySaleStartsWithTheFoodStampModeOff)
+{
+    fixture.addRow("KRCSTAXS", {{"CODE", "ST"}, {"DESC", "State"}, {"RATE", 10.0}});
+    fixture.addRow("KRINMAIN", {{"CODE", "MILK"},
+                                {"DESC", "Milk"},
+                                {"PRICE_LVLS1", 10.0},
+                                {"TXBL", "Y"},
+                                {"CAT", "15"},
+                                {"ONHAND", 10.0},
+                                {"TYPE", "I"},
+                                {"PRICE_HOW", "F"}});
+    fixture.addRow("KRINSTOR", {{"CODE", "MILK"}, {"NUM", "     "}, {"ONHAND", 10.0}});
+    {
+        TtbTable stat;
+        stat.setTableName("KRCSSTAT");
+        stat.Open();
+        stat.First();
+        stat.Edit();
+        stat.FieldByName("FS_CAT").setAsString("1?");
+        stat.Post();
+    }
+    start();
+    // Sale 1: the mode switched on once, then the sale paid.
+    Form1->AddItem("MILK", "1", "", "Y", "Y", 0);
+    Form1->RecalcTotals();
+    EXPECT_TRUE(Form1->Context().Sale.FSMode);
+    Form1->Tender("CS", "20");
+    ASSERT_FALSE(Form1->Context().SaleStarted());
+
+    // Sale 2: its first Alt+F6 switches the mode on and takes the tax off.
+    Form1->AddItem("MILK", "1", "", "Y", "Y", 0);
+    const double tran = Form1->Context().Tran();
+    EXPECT_FALSE(Form1->Context().Sale.FSMode);
+    EXPECT_DOUBLE_EQ(header(tran)["HD_TAX"].toDouble(), 1.0);
+    Form1->RecalcTotals();
+    EXPECT_TRUE(Form1->Context().Sale.FSMode);
+    EXPECT_DOUBLE_EQ(header(tran)["HD_TAX"].toDouble(), 0.0);
+    EXPECT_EQ(line(tran, 5)["BD_TXBL"].toString(), "N");
+}
+
+} // namespace

@@ -17,6 +17,8 @@
 #include <QDate>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -501,3 +503,33 @@ TEST_F(SaleEntryTest, ACancelledKeypadLeavesTheOperatorAndStationBoxes)
     EXPECT_EQ(Form1->eStat->Text(), QStringLiteral("2"));
     EXPECT_EQ(Form1->Context().ReceiptCopies(), 3);
 }
+
+namespace {
+
+TEST(StationCopies, ACountStoredBeyondItsFieldIsReportedAndOneCopyIsPrinted)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "needs the sqlite3 shell to store what another program would";
+    TerminalFixture fixture;
+    fixture.writeIni(QString());
+    fixture.addRow("KRCSSTAT", {{"CODE", "S1"}});
+    fixture.addRow("KRCSZFIL", {{"STN", "S1"}});
+    // Another program stored nine digits in the one-character field.
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {fixture.store().databaseFile(),
+                 QStringLiteral("UPDATE \"KRCSSTAT\" SET \"NUM_COPIES\"='999999999'")});
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().constData();
+    fixture.startTerminal();
+    fixture.host().answerAlways(QStringLiteral("TwMessageOk"), mrOk);
+
+    EXPECT_TRUE(Form1->ValidStation(QStringLiteral("S1")));
+    ASSERT_EQ(fixture.host().shown().size(), 1);
+    const QString report = fixture.host().shown().first().text;
+    EXPECT_TRUE(report.contains(QStringLiteral("KRCSSTAT"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("NUM_COPIES"))) << report.toStdString();
+    EXPECT_EQ(Form1->Context().ReceiptCopies(), 1);
+}
+
+} // namespace

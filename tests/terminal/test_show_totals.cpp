@@ -157,3 +157,32 @@ TEST_F(ShowTotalsTest, AReturnKeepsItsNegativeBalance)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShowTotalsLineTax, ALineWhoseItemLeftTheItemFileKeepsItsTax)
+{
+    TerminalFixture fixture;
+    fixture.writeIni(QString());
+    fixture.addRow("KRCSSTAT", {{"CODE", "S1"}, {"TAX_TYPE", "L"}});
+    fixture.addRow("KRCSTAXS", {{"CODE", "ST"}, {"CATEGORY", "     "}, {"RATE", 10.0}});
+    fixture.addRow("KRCSHEAD", {{"HD_TRAN", 7.0}, {"HD_TYPE", "O"}, {"HD_TAX_AUTH", "ST"}});
+    fixture.addRow("KRINMAIN", {{"CODE", "KEPT"}});
+    for (const char* code : {"KEPT", "GONE"}) // GONE was removed from the item file
+        fixture.addRow("KRCSBODY", {{"BD_TRAN", 7.0},
+                                    {"BD_TYPE", "I"},
+                                    {"BD_ITEM", code},
+                                    {"BD_QUAN", 1.0},
+                                    {"BD_EXT", 10.0},
+                                    {"BD_TXBL", "Y"},
+                                    {"BD_PRICE", 10.0},
+                                    {"BD_ORG_PRICE", 10.0}});
+    fixture.startTerminal();
+    tavro::test::runSale(7, "S1");
+    Form1->ShowTotals();
+    dm->tbkrcshead->Refresh();
+    EXPECT_DOUBLE_EQ(dm->tbkrcshead->FieldByName("HD_TAX").AsFloat(), 2.0);
+    EXPECT_DOUBLE_EQ(dm->tbkrcshead->FieldByName("HD_TOTAL").AsFloat(), 22.0);
+}
+
+} // namespace

@@ -365,3 +365,27 @@ TEST_F(CatalogLookupTest, WithoutACatalogPathTheProgramsFolderIsUsed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CatalogLookupTest, AStationCodeThatIsAPathNamesNoFile)
+{
+    const QString folder = fixture.store().tempPath(QStringLiteral("catalog"));
+    QDir().mkpath(folder);
+    const QString outside = fixture.store().tempPath(QStringLiteral("keep.ans"));
+    QFile keep(outside);
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    start(QStringLiteral("[Options]\nCatalogPath=%1/\n").arg(folder));
+    for (const char* code : {"../keep", "..", "a/b", "a\\b"}) {
+        SCOPED_TRACE(code);
+        Form1->Context().acceptStation(QString::fromLatin1(code), 1);
+        fixture.host().expectForm(QStringLiteral("TwMessageOk"), mrOk);
+        Form1->CatalogLookup();
+        fixture.host().verify();
+    }
+    EXPECT_TRUE(starter.runs.isEmpty());
+    EXPECT_TRUE(QFile::exists(outside));
+}
+
+} // namespace

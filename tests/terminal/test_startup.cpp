@@ -18,7 +18,10 @@
 #include "terminal/twmessageok.h"
 #include "terminal/twtouchpad.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "platform/vcl/dialogs.h"
+#include "terminal/twpassword.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,6 +35,7 @@
 using tavro::terminal::runStartup;
 using tavro::terminal::StartupForm;
 using tavro::terminal::startupForms;
+using tavro::test::ShownDialog;
 
 namespace {
 
@@ -262,6 +266,60 @@ TEST(TillbrookProgram, StartsOnTheDemoStoreAndQuits)
     EXPECT_TRUE(out.contains("sale screen shown after")) << out.toStdString();
     RecordProperty("startup_ms", QString::number(elapsed).toStdString());
     EXPECT_LT(elapsed, 5000);
+}
+
+} // namespace
+
+namespace {
+
+// A store that does not open at all: its directory missing, its file damaged,
+// or a file that is no store.
+TEST(Startup, AStoreThatDoesNotOpenIsToldWithItsPathAndEndsStartUp)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QString(TerminalFixture&)> breakStore; // the directory registered
+        const char* cause;
+    } cases[] = {
+        {"missing directory",
+         [](TerminalFixture& f) { return f.store().tempPath(QStringLiteral("no-such-store")); },
+         "there is no store database in"},
+        {"damaged file",
+         [](TerminalFixture& f) {
+             const QString dir = f.store().tempPath(QStringLiteral("damaged"));
+             QDir().mkpath(dir);
+             QFile file(dir + QStringLiteral("/tavro.db"));
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(4096, 'x'));
+             return dir;
+         },
+         "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalFixture fixture;
+        const QString dir = c.breakStore(fixture);
+        fixture.store().registerAlias(QStringLiteral("Tavro"), dir);
+        EXPECT_THROW(runStartup(), tavro::terminal::EStoreNotOpened);
+        const QList<ShownDialog> shown = fixture.host().shown();
+        ASSERT_EQ(shown.size(), 7);
+        const char* tables[]
+            = {"KRINMAIN", "KRINSERL", "KRINSTOT", "KRINMULT", "KRINRECI", "KRINMAIN", "KRINCENT"};
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(shown[i].caption, QStringLiteral("Error opening file."));
+            EXPECT_TRUE(shown[i].text.startsWith(QStringLiteral("Error opening file: ")
+                                                 + QString::fromLatin1(tables[i])))
+                << shown[i].text.toStdString();
+            EXPECT_TRUE(shown[i].text.contains(dir)) << shown[i].text.toStdString();
+        }
+        EXPECT_TRUE(shown[0].text.contains(QString::fromLatin1(c.cause), Qt::CaseInsensitive))
+            << shown[0].text.toStdString();
+        // No sale screen that cannot work: the dialogs after the data module
+        // were never made.
+        EXPECT_EQ(wPassword, nullptr);
+        EXPECT_EQ(wMessageOk, nullptr);
+    }
 }
 
 } // namespace

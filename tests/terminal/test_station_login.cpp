@@ -12,6 +12,7 @@
 #include "terminal/tillbrookdm.h"
 #include "tests/support/gui/gui_actions.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/terminal/sale_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,62 @@ TEST_F(StationLoginTest, FunctionCodesReachTheDialog)
     Form1->RunFunction(QStringLiteral("LI"));
     fixture.host().verify();
     EXPECT_TRUE(shiftRow("ST2"));
+}
+
+} // namespace
+
+namespace {
+
+// The register's own road: a station that is not logged in is logged in from
+// the sale screen, then an item is touched.
+class LoginThenSell : public saletest::SaleTest
+{
+protected:
+    void answerLogin()
+    {
+        fixture.host().expectForm(QStringLiteral("Tkrcslgin"), [](TForm& f) {
+            setText(f, QStringLiteral("eStat"), QStringLiteral("S2"));
+            setText(f, QStringLiteral("eStartCash"), QStringLiteral("50"));
+            clickButton(f, QStringLiteral("bYes"));
+        });
+    }
+};
+
+TEST_F(LoginThenSell, TheStationLoggedInFromItsOfferSellsTheNextItem)
+{
+    fixture.addRow("KRCSSTAT", {{"CODE", "S2"}, {"STORE", ""}});
+    start();
+    Form1->eStat->Clear();
+    fixture.host().expectForm(QStringLiteral("TwMessageYesNo"), mrYes).withCaption("Login");
+    answerLogin();
+    Form1->eStat->SetFocus();
+    typeText(Form1->eStat, QStringLiteral("S2"));
+    pressKey(Form1->eStat, VK_RETURN);
+    fixture.host().verify();
+    // The logged-in station stays in its box for the operator to confirm.
+    EXPECT_EQ(Form1->eStat->Text(), QStringLiteral("S2"));
+    messages();
+
+    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+    EXPECT_EQ(messages(), QStringList());
+    ASSERT_TRUE(Form1->Context().SaleStarted());
+    EXPECT_EQ(header(1000)["HD_STAT"].toString(), QStringLiteral("S2"));
+    EXPECT_FALSE(line(1000, 5).isEmpty());
+}
+
+TEST_F(LoginThenSell, TheStationLoggedInByItsFunctionCodeSellsTheNextItem)
+{
+    fixture.addRow("KRCSSTAT", {{"CODE", "S2"}, {"STORE", ""}});
+    fixture.addRow("KRMNMENU", {{"FUNC", "LI"}, {"SEC", 0}});
+    start();
+    answerLogin();
+    Form1->RunFunction(QStringLiteral("LI"));
+    fixture.host().verify();
+    EXPECT_EQ(Form1->eStat->Text(), QStringLiteral("S2"));
+    messages();
+    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(header(1000)["HD_STAT"].toString(), QStringLiteral("S2"));
 }
 
 } // namespace

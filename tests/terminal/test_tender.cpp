@@ -360,6 +360,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AccountTenderOnACashSale", "CASH", "AR", "5",
                     "TavroPOS Message: There is no active customer.  An Accounts Receivable "
                     "tendering can not be made at this time."},
+        RefusalCase{"AmountBeyondAMoneyField", "CASH", "CS", "1e300",
+                    "TavroPOS Message: The amount that you have tendered is invalid."},
+        RefusalCase{"AmountThatDriftsCents", "CASH", "CS", "1e15",
+                    "TavroPOS Message: The amount that you have tendered is invalid."},
         RefusalCase{"AmountNotANumber", "CASH", "CS", "1,2x",
                     "TavroPOS Message: The amount that you have tendered is invalid."},
         RefusalCase{"CustomerOverTheCreditLimit", "BETA", "AR", "1",
@@ -491,4 +495,32 @@ TEST_F(TenderFlow, FailedClosingWriteLeavesTheStoreAsBefore)
     EXPECT_DOUBLE_EQ(nextInvoice(), 1001);
     EXPECT_EQ(tenderLines(), 2);
     EXPECT_DOUBLE_EQ(shift("TEND_AMOUNT1"), 10);
+}
+
+TEST_F(TenderFlow, TheLargestAmountStillPays)
+{
+    startSale(10);
+    Form1->Tender("CS", "99999999.99");
+    EXPECT_EQ(headText("HD_TYPE"), "I");
+    EXPECT_DOUBLE_EQ(head("HD_CHANGE"), 99999989.99);
+}
+
+TEST_F(TenderFlow, WhileAPrintErrorShowsTheBalanceLineReadsTheChange)
+{
+    startSale(1.87);
+    f.spooler().failJobsWith(QStringLiteral("queue stopped"));
+    QString titleShown, amountShown;
+    f.host()
+        .expectForm(
+            QStringLiteral("TwMessageOk"),
+            [&](TForm&) {
+                titleShown = Form1->lTitle->Caption();
+                amountShown = Form1->lBalance->Caption().trimmed();
+            },
+            mrOk)
+        .withText(QStringLiteral("The receipt could not be printed: queue stopped"));
+    Form1->Tender("CS", "5");
+    f.host().verify();
+    EXPECT_EQ(titleShown, QStringLiteral("Change"));
+    EXPECT_EQ(amountShown, QStringLiteral("$3.13"));
 }

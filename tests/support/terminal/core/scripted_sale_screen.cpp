@@ -7,6 +7,12 @@
 
 namespace tavro::test {
 
+void ScriptedSaleScreen::ShowBalance(const QString& Title, double Amount,
+                                     tavro::terminal::BalanceColour)
+{
+    balance = Title + QLatin1Char(' ') + QString::number(Amount, 'f', 2);
+}
+
 void ScriptedSaleScreen::MessageOk(const QString& Text, const QString& Caption)
 {
     shown << Caption + QStringLiteral(": ") + Text;

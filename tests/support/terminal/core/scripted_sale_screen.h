@@ -24,6 +24,12 @@ public:
         QStringList lines;
     };
 
+    QString stationEntry; // the station box
+    QString balance;      // "title amount" of the balance line
+    QString lineCounts;
+    int salesStarted = 0;
+    int salesFinished = 0;
+
     // "caption: text" of every message box, plain box ("text") and exception
     // report ("exception: text"), in order.
     QStringList shown;
@@ -36,6 +42,11 @@ public:
     QList<int> yesNoAnswers;
     QStringList promptAnswers;
 
+    QString StationEntry() const override { return stationEntry; }
+    void ShowSaleStarted() override { ++salesStarted; }
+    void ShowBalance(const QString& Title, double Amount, tavro::terminal::BalanceColour) override;
+    void ShowLineCounts(const QString& Caption) override { lineCounts = Caption; }
+    void ShowSaleFinished() override { ++salesFinished; }
     void MessageOk(const QString& Text, const QString& Caption) override;
     int MessageYesNo(const QString& Text, const QString& Caption, const QString& YesCaption,
                      const QString& NoCaption) override;
@@ -60,6 +71,7 @@ public:
     void CheckRecipes(const QString&, double) override {}
     void AskLineQuestions(double, double) override {}
     void InvoiceQuestions(double) override {}
+    bool AuthoriseCard(double) override { return false; }
     void ShowPoints() override {}
     void LoginStation() override {}
     void ConnectDataSources(Tdm&) override {}
