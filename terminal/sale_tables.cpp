@@ -90,14 +90,14 @@ void TForm1::SeatNewSale(const QString& Code)
     tavro::terminal::SaleState& sale = Context().Sale;
     if (Context().SaleStarted())
         return;
-    // StartSale records the table of the plan's current row with the new sale.
-    if (!dm->tbKRRETABL->FindKey({Code}))
-        return;
     sale.TableAssigned = true;
+    sale.TableCode = Code;
     // A sale that is not started seats nothing: the next sale must not take
     // this table.
-    if (!StartSale(QStringLiteral("CASH")))
+    if (!StartSale(QStringLiteral("CASH"))) {
         sale.TableAssigned = false;
+        sale.TableCode.clear();
+    }
 }
 
 namespace tavro::terminal {

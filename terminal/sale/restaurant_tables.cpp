@@ -8,6 +8,8 @@
 #include "platform/db/tbtable.h"
 #include "platform/db/tbtransaction.h"
 #include "terminal/sale/own_views.h"
+#include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_screen.h"
 #include "terminal/tillbrookdm.h"
 
 #include <QSet>
@@ -171,6 +173,26 @@ bool seatSale(double Tran, const QString& code)
     }
     transaction.Commit();
     return true;
+}
+
+void seatRunningSale(SaleCore& core)
+{
+    SaleState& sale = core.context().Sale;
+    const QString code = sale.TableCode;
+    sale.TableAssigned = false;
+    sale.TableCode.clear();
+    if (code.isEmpty() || seatSale(core.context().Tran(), code))
+        return;
+    core.screen().MessageOk(QStringLiteral("Table ") + code
+                                + QStringLiteral(" was taken at another station meanwhile. "
+                                                 "This sale is not seated at it."),
+                            QStringLiteral("TavroPOS Message"));
+}
+
+void releaseTableOfSale(const QString& type, double Tran)
+{
+    if (!isOpenSaleType(type))
+        freeTablesOf(Tran);
 }
 
 } // namespace tavro::terminal

@@ -60,4 +60,13 @@ void freeTablesOf(double Tran);
 // did, and nothing is written.
 bool seatSale(double Tran, const QString& code);
 
+// StartSale's step for a sale started from the plan: seats the running sale at
+// the context's TableCode, or tells the operator that another station took the
+// table first; the table no longer waits either way.
+void seatRunningSale(SaleCore& core);
+
+// FinishSale's step: a sale that ended closed or deleted (any type but an open
+// one) frees its table; a kept order stays at it.
+void releaseTableOfSale(const QString& type, double Tran);
+
 } // namespace tavro::terminal

@@ -346,10 +346,9 @@ std::optional<QString> lineStudentReceiptLine(SaleCore& core, double Tran, doubl
                   student, name);
 }
 
-QString kitchenSentField(const TerminalSettings& settings)
+const char* kitchenSentField(const TerminalSettings& settings)
 {
-    return settings.FameExport || settings.GemCorExport ? QStringLiteral("BD_PRINTED")
-                                                        : QStringLiteral("BD_IPR");
+    return settings.FameExport || settings.GemCorExport ? "BD_PRINTED" : "BD_IPR";
 }
 
 } // namespace tavro::terminal

@@ -154,6 +154,6 @@ QString studentName(const QString& lastName, const QString& firstName);
 // kitchen tickets therefore keep their own mark in BD_PRINTED, which no item
 // line uses otherwise. Without an export the kitchen keeps BD_IPR, as stored
 // open orders have it.
-QString kitchenSentField(const TerminalSettings& settings);
+const char* kitchenSentField(const TerminalSettings& settings);
 
 } // namespace tavro::terminal

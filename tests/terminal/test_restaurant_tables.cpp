@@ -273,6 +273,34 @@ TEST_F(RestaurantTablesTest, ARefusedSaleLeavesNoTableWaiting)
     EXPECT_TRUE(occupations().isEmpty());
 }
 
+TEST_F(RestaurantTablesTest, APaidSaleFreesItsTable)
+{
+    startWithTables();
+    pick("T1");
+    ASSERT_EQ(occupations(), QStringList({"T1|1000"}));
+    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+    Form1->Tender("CS", "5.00");
+    EXPECT_EQ(header(1000).value("HD_TYPE").toString(), "I");
+    EXPECT_TRUE(occupations().isEmpty());
+}
+
+TEST_F(RestaurantTablesTest, ATableTakenMeanwhileIsNotSeatedTwice)
+{
+    seated("T1", 900); // another station's sale got there first
+    startWithTables();
+    messages();
+    Form1->Context().Sale.TableAssigned = true;
+    Form1->Context().Sale.TableCode = "T1";
+    ASSERT_TRUE(Form1->StartSale("CASH"));
+    EXPECT_EQ(messages().filter("T1"),
+              QStringList({"TavroPOS Message: Table T1 was taken at another station meanwhile. "
+                           "This sale is not seated at it."}));
+    EXPECT_EQ(occupations(), QStringList({"T1|900"}));
+    EXPECT_FALSE(Form1->Context().Sale.TableAssigned);
+    EXPECT_TRUE(Form1->Context().Sale.TableCode.isEmpty());
+    tavro::test::endSale();
+}
+
 TEST_F(RestaurantTablesTest, WithoutTheTablesOptionNothingShows)
 {
     start();

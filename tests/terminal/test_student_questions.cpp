@@ -15,6 +15,7 @@
 #include "platform/vcl/date_edit.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/panel.h"
+#include "terminal/sale/sale_finish.h"
 #include "tests/support/gui/gui_actions.h"
 #include "tests/terminal/sale_fixture.h"
 
@@ -415,6 +416,58 @@ TEST_F(StudentQuestionsTest, AStudentSaleRungUpAndPaidAsksBothKindsOfQuestions)
     fixture.host().verify();
     EXPECT_EQ(header(tran).value("HD_TYPE").toString(), "I");
     EXPECT_EQ(header(tran).value("HD_DINE_IN").toString(), "Y");
+}
+
+// Where a student export is on, the kitchen keeps its own mark: a line whose
+// questions are answered still goes to the kitchen, and a line sent there still
+// counts as open for the grading check until its questions are answered.
+TEST_F(StudentQuestionsTest, KitchenTicketsAndLineQuestionsKeepTheirOwnFlags)
+{
+    const struct
+    {
+        const char* name;
+        const char* options;
+        QStringList tickets;
+        QStringList flags; // BD_IPR/BD_PRINTED after the tickets
+    } cases[] = {
+        {"student export on", "Fame=1", {"Answered lunch", "Open lunch"}, {"Y/Y", "/Y"}},
+        {"no student export", "Fame=0", {"Open lunch"}, {"Y/", "Y/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalFixture fx;
+        fx.writeIni(QStringLiteral("[Hardware]\nPrinter1=Kitchen\n[Options]\n%1\n")
+                        .arg(QString::fromLatin1(c.options)));
+        fx.addRow("KRCSSTAT", {{"CODE", "S1"}, {"IPR", "Y"}, {"IPR_CAT1", "HOT"}});
+        fx.addRow("KRCSHEAD", {{"HD_TRAN", 42.0}, {"HD_TYPE", "O"}, {"HD_STAT", "S1"}});
+        fx.addRow("KRCSBODY", {{"BD_TRAN", 42.0},
+                               {"BD_REF", 5.0},
+                               {"BD_TYPE", "I"},
+                               {"BD_CAT", "HOT"},
+                               {"BD_DESC", "Answered lunch"},
+                               {"BD_QUAN", 1.0},
+                               {"BD_IPR", "Y"}});
+        fx.addRow("KRCSBODY", {{"BD_TRAN", 42.0},
+                               {"BD_REF", 10.0},
+                               {"BD_TYPE", "I"},
+                               {"BD_CAT", "HOT"},
+                               {"BD_DESC", "Open lunch"},
+                               {"BD_QUAN", 1.0}});
+        fx.startTerminal();
+        tavro::test::runSale(42, "S1");
+        tavro::terminal::KitchenTickets(Form1->Core());
+        ASSERT_EQ(fx.spooler().jobs().size(), 1);
+        const QString ticket = QString::fromLatin1(fx.spooler().jobs()[0].data);
+        for (const char* item : {"Answered lunch", "Open lunch"})
+            EXPECT_EQ(ticket.contains(item), c.tickets.contains(item)) << item;
+        QStringList flags;
+        for (double ref : {5.0, 10.0}) {
+            const QVariantMap row = storedRow("KRCSBODY", "BD_TRAN;BD_REF", {42.0, ref});
+            flags << row.value("BD_IPR").toString() + "/" + row.value("BD_PRINTED").toString();
+        }
+        EXPECT_EQ(flags, c.flags);
+        tavro::test::endSale();
+    }
 }
 
 // ---- the questions program and the report

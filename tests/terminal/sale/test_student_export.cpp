@@ -106,9 +106,9 @@ TEST(QuestionRules, EditorsNamesAndStoredAnswers)
     EXPECT_FALSE(gradeLeftOpen(true, 1, "Student grade", "00"));
 
     TerminalSettings settings;
-    EXPECT_EQ(kitchenSentField(settings), "BD_IPR");
+    EXPECT_STREQ(kitchenSentField(settings), "BD_IPR");
     settings.GemCorExport = true;
-    EXPECT_EQ(kitchenSentField(settings), "BD_PRINTED");
+    EXPECT_STREQ(kitchenSentField(settings), "BD_PRINTED");
 }
 
 } // namespace
