@@ -6,6 +6,7 @@
 #include "terminal/dialogs/krcsrset_form.h"
 #include "terminal/tillbrookunit.h"
 
+#include "platform/db/fault_injector.h"
 #include "platform/db/tbtable.h"
 #include "platform/os/program_starter.h"
 #include "platform/rtl/clock.h"
@@ -267,6 +268,43 @@ TEST_F(StudentResetTest, AnExportThatCannotBeWrittenLeavesTheDayUnposted)
     EXPECT_EQ(rowsOf("KRSTMAIN", {"NUM_TRANS4"}), QStringList({"0", "0", "0"}));
     EXPECT_FALSE(QFile::exists(QStringLiteral("newresetn.txt")));
     EXPECT_EQ(QDir().entryList(QDir::Files).filter("ToFAME"), QStringList());
+}
+
+TEST_F(StudentResetTest, AFailedWriteAnywhereLeavesTheCountersAndNoExport)
+{
+    sale(101, "10001", "Y");
+    meal(101, 5, "10001", 2);
+    answer(101, 5, 0, "Meal requested?", "TRUE");
+    sale(102, "10002", "Y");
+    meal(102, 5, "", 1);
+    start(QStringLiteral("[Options]\nFame=1\n"));
+    auto state = [this] {
+        return rowsOf("KRSTMAIN", {"CODE", "NUM_TRANS4", "NUM_SERV4", "NUM_REQ4"})
+               + rowsOf("KRCSHEAD", {"HD_TRAN"}) + rowsOf("KRCSBODY", {"BD_TRAN", "BD_SLSP"})
+               + rowsOf("KRCSZFIL", {"STN"});
+    };
+    const QStringList before = state();
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        fixture.host().clearRecord();
+        tavro::db::FaultInjector::setFailAfter(n);
+        runReset();
+        const bool fired = tavro::db::FaultInjector::fired();
+        tavro::db::FaultInjector::reset();
+        if (!fired) {
+            EXPECT_EQ(rowsOf("KRSTMAIN", {"CODE", "NUM_TRANS4", "NUM_SERV4", "NUM_REQ4"}),
+                      QStringList({"10001|1|1|1", "10002|1|1|0", "10003|0|0|0"}));
+            EXPECT_EQ(exportFile(), "10001   5101ILUNCH2024 4 1    1                   \r\n"
+                                    "10001   5101ILUNCH2024 4 1    2                   \r\n"
+                                    "10002   5102ILUNCH2024 4 1    3                   \r\n"
+                                    "00003\r\n");
+            EXPECT_GT(n, 5);
+            break;
+        }
+        ASSERT_EQ(state(), before);
+        EXPECT_FALSE(QFile::exists(kExportName));
+        EXPECT_EQ(QDir().entryList(QDir::Files).filter("ToFAME"), QStringList());
+    }
 }
 
 // ---- the grading hold
