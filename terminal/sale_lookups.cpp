@@ -27,6 +27,13 @@ namespace {
 
 const QString messageCaption = QStringLiteral("TavroPOS Message");
 
+// The scanner types into the item box after a lookup, whichever way it ended.
+struct BackToItemBox
+{
+    TForm1& form;
+    ~BackToItemBox() { form.eMain->SetFocus(); }
+};
+
 // Leaves the item table as the sale reads it whatever the lookup did: unbound
 // from the grid and ordered by code again (keeping the row it stands on).
 void endItemLookup()
@@ -43,6 +50,7 @@ void TForm1::bf2Click()
 {
     if (!wItemLookup || !dm)
         return;
+    const BackToItemBox focus{*this};
     TtbTable& items = *dm->tbkrinmain;
     bool chosen = false;
     try {
@@ -60,13 +68,13 @@ void TForm1::bf2Click()
     if (chosen && !wItemLookup->ChosenCode.isEmpty())
         AddItem(wItemLookup->ChosenCode, eQuan->Text(), QString(), QStringLiteral("Y"),
                 QStringLiteral("Y"), 0);
-    eMain->SetFocus();
 }
 
 void TForm1::FunctionMenu()
 {
     if (!wFuncMenu)
         return;
+    const BackToItemBox focus{*this};
     wFuncMenu->prepareSearch();
     wFuncMenu->ChosenFunction.clear();
     if (wFuncMenu->ShowModal() != mrOk)
@@ -97,6 +105,7 @@ void TForm1::AssignCustomer()
     }
     if (!wCustLookup || !dm)
         return;
+    const BackToItemBox focus{*this};
     wCustLookup->prepareSearch();
     if (wCustLookup->ShowModal() != mrOk || wCustLookup->ChosenCode.isEmpty())
         return;
@@ -131,6 +140,7 @@ void TForm1::CustomerPurchases()
 {
     if (!wCustLookup || !dm)
         return;
+    const BackToItemBox focus{*this};
     wCustLookup->prepareSearch();
     if (wCustLookup->ShowModal() != mrOk || wCustLookup->ChosenCode.isEmpty())
         return;

@@ -66,10 +66,6 @@ bool TForm1::AuthoriseCard(double)
 
 // ===== work built later
 
-void TForm1::MaintainCustomer(const QString&) {}
-
-void TForm1::ChangeCustomerCode() {}
-
 void TForm1::DepartmentSale(const QString&, const QString&) {}
 
 void TForm1::DeleteSale() {}
@@ -98,8 +94,6 @@ void TForm1::FindCrossReference(const QString& Code, QString& ItemCode)
 {
     ItemCode = tavro::terminal::FindCrossReference(Core(), Code);
 }
-
-void TForm1::ShowPoints() {}
 
 // ===== end of work built later
 
@@ -143,13 +137,6 @@ void addOpenOrderFunctionCodes(FunctionTable& table, TForm1& form)
 void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
 {
     add(table, "VO", [&form] { form.VoidSale(); });
-}
-
-void addCustomerFunctionCodes(FunctionTable& table, TForm1& form)
-{
-    // MC maintains customers from an empty customer code.
-    add(table, "MC", [&form] { form.MaintainCustomer(QString()); });
-    add(table, "CC", [&form] { form.ChangeCustomerCode(); });
 }
 
 void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)

@@ -5,6 +5,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/dialogs.h"
 #include "terminal/dialogs/krarlurp_form.h"
+#include "terminal/dialogs/krarmcst_form.h"
 #include "terminal/dialogs/krcsford_form.h"
 #include "terminal/dialogs/krcslgin_form.h"
 #include "terminal/dialogs/krcsmpos_form.h"
@@ -103,7 +104,8 @@ QList<StartupForm> startupForms()
         row("TwAbout", "Error creating about form.", [] { Application->CreateForm(wAbout); }));
     forms.append(row("Twkrarmpay", "Error creating payment on account form."));
     forms.append(row("TwSerial", "Error creating serial number form."));
-    StartupForm customers = row("TKrarmcst", "Error creating customer form.");
+    StartupForm customers = row("TKrarmcst", "Error creating customer form.",
+                                [] { Application->CreateForm(Krarmcst); });
     customers.stopsStartup = true;
     forms.append(customers);
     forms.append(row("TwCreditCard", "Error creating credit card form."));

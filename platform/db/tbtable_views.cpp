@@ -85,10 +85,9 @@ void TtbTable::CloneCursor(const TtbTable& source)
 
     // The view's conditions are copied as the source holds them: its index, its
     // link values (the master's row it follows now), its range and its filter.
-    const bool sameOrder = m_indexName == source.m_indexName
-                           && m_indexFieldNames == source.m_indexFieldNames
-                           && d->keyColumns == source.d->keyColumns
-                           && d->uniqueKey == source.d->uniqueKey;
+    const bool sameOrder
+        = m_indexName == source.m_indexName && m_indexFieldNames == source.m_indexFieldNames
+          && d->keyColumns == source.d->keyColumns && d->uniqueKey == source.d->uniqueKey;
     if (!sameOrder) {
         m_indexName = source.m_indexName;
         m_indexFieldNames = source.m_indexFieldNames;

@@ -106,6 +106,16 @@ void TDataLink::UpdateRecords(TDataSource* source)
     }
 }
 
+void TDataLink::RefreshControls(TDataSource* source)
+{
+    const QList<TDataLink*> all = links();
+    for (TDataLink* link : all) {
+        if (links().contains(link) && link->m_source == source && !link->m_modified
+            && link->OnDataChange)
+            link->OnDataChange();
+    }
+}
+
 void TDataLink::dataChanged()
 {
     // A value being typed survives the table's own notices while the row is

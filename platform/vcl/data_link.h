@@ -57,6 +57,9 @@ public:
     // Every link on `source` writes its pending value: called before the table
     // is posted or moved by the form's record buttons.
     static void UpdateRecords(TDataSource* source);
+    // Every link on `source` shows its field again: for fields a form's code
+    // wrote (the table reports moves and posts, not each field written).
+    static void RefreshControls(TDataSource* source);
 
 private:
     void dataChanged();

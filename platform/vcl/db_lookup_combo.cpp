@@ -82,19 +82,19 @@ void TDBLookupComboBox::setDataField(const QString& field)
 void TDBLookupComboBox::setListSource(TDataSource* source)
 {
     m_listSource = source;
-    refreshList();
+    m_listRead = false;
 }
 
 void TDBLookupComboBox::setLookupField(const QString& field)
 {
     m_lookupField = field;
-    refreshList();
+    m_listRead = false;
 }
 
 void TDBLookupComboBox::addListColumn(const QString& fieldName, const QString& caption)
 {
     m_listColumns.append({fieldName, caption, 0});
-    refreshList();
+    m_listRead = false;
 }
 
 void TDBLookupComboBox::refreshList()
@@ -128,11 +128,14 @@ void TDBLookupComboBox::refreshList()
         }
     }
     m_showing = false;
+    m_listRead = true;
     showField();
 }
 
-QStringList TDBLookupComboBox::listKeys() const
+QStringList TDBLookupComboBox::listKeys()
 {
+    if (!m_listRead)
+        refreshList();
     QStringList keys;
     for (int row = 0; row < m_items->rowCount(); ++row)
         keys << m_items->item(row, 0)->text();

@@ -38,10 +38,11 @@ public:
     void setLookupField(const QString& field);
     void addListColumn(const QString& fieldName, const QString& caption = {});
 
-    // Reads the list's rows again (also done before each drop-down).
+    // Reads the list's rows again (done before each drop-down; the list is
+    // read only when it is wanted).
     void refreshList();
     // The keys offered, in the list table's order.
-    QStringList listKeys() const;
+    QStringList listKeys();
     QString Text() const { return currentText(); }
 
     // As the operator picking the list row of that key, or typing a key.
@@ -66,6 +67,7 @@ private:
     QStandardItemModel* m_items;
     std::unique_ptr<TtbTable> m_reader;
     bool m_showing = false;
+    bool m_listRead = false;
 };
 
 using TwwDBLookupCombo = TDBLookupComboBox;

@@ -60,6 +60,8 @@ TButton* TDBNavigator::addButton(TNavigateBtn action, const QString& name, const
     auto* button = new TButton(this, name, caption);
     button->setAutoDefault(false);
     button->setTabStop(false); // the focus stays in the edit being typed in
+    // Touch-sized: the buttons fill the bar's height.
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     if (vk)
         button->setHint(keyName(vk));
     m_layout->insertWidget(m_layout->count() - 1, button);

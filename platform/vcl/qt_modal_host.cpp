@@ -47,6 +47,29 @@ QMessageBox::Icon iconFor(TMsgDlgType type)
     return QMessageBox::NoIcon;
 }
 
+// The window last handed the keyboard back. Activation is asked of the window
+// system and arrives later: a dialog opened right after another has closed finds
+// no active window yet, and must still hand the keyboard back to that one.
+QPointer<QWidget>& lastOpener()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QWidget* openerWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : lastOpener().data();
+}
+
+void handBack(QWidget* opener, const QWidget* closed)
+{
+    if (!opener || opener == closed || !opener->isVisible())
+        return;
+    opener->activateWindow();
+    lastOpener() = opener;
+}
+
 } // namespace
 
 int QtModalHost::runForm(TForm& form)
@@ -56,7 +79,7 @@ int QtModalHost::runForm(TForm& form)
     // showing runs its own loop, so the check never happens inside it.
     // Without a window manager nobody hands the keyboard back to the window
     // that opened the dialog, so the host does it when the dialog closes.
-    const QPointer<QWidget> opener = QApplication::activeWindow();
+    const QPointer<QWidget> opener = openerWindow();
     form.setWindowModality(Qt::ApplicationModal);
     form.show();
     form.raise();
@@ -71,15 +94,15 @@ int QtModalHost::runForm(TForm& form)
     }
     form.hide();
     form.setWindowModality(Qt::NonModal);
-    if (opener && opener != &form)
-        opener->activateWindow();
+    handBack(opener, &form);
     return form.ModalResult();
 }
 
 int QtModalHost::message(const MessageRequest& request)
 {
+    const QPointer<QWidget> opener = openerWindow();
     QMessageBox box(iconFor(request.type), request.caption, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    opener);
     box.setFont(touchFont());
     QList<std::pair<QAbstractButton*, int>> results;
     for (const ButtonSpec& entry : kButtons) {
@@ -89,10 +112,8 @@ int QtModalHost::message(const MessageRequest& request)
     }
     if (results.isEmpty())
         results.append({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk});
-    const QPointer<QWidget> opener = QApplication::activeWindow();
     box.exec();
-    if (opener)
-        opener->activateWindow();
+    handBack(opener, &box);
     for (const auto& [button, result] : results) {
         if (box.clickedButton() == button)
             return result;
@@ -103,8 +124,10 @@ int QtModalHost::message(const MessageRequest& request)
 bool QtModalHost::inputQuery(const QString& caption, const QString& prompt, QString& value)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               QLineEdit::Normal, value, &ok);
+    const QPointer<QWidget> opener = openerWindow();
+    const QString text
+        = QInputDialog::getText(opener, caption, prompt, QLineEdit::Normal, value, &ok);
+    handBack(opener, nullptr);
     if (ok)
         value = text;
     return ok;

@@ -20,7 +20,17 @@ using tavro::db::str;
 std::optional<CustomerFlagNotice> customerFlagNotice(const QString& flag, const QString& mess1,
                                                      const QString& mess2, const QString& mess3)
 {
-    const QString text = mess1 + mess2 + mess3;
+    // The three lines were stored padded to their 40 characters, so that joined
+    // they read apart; a store that keeps no trailing blanks gets one blank
+    // between lines that would otherwise run together.
+    QString text;
+    for (const QString& part : {mess1, mess2, mess3}) {
+        if (part.isEmpty())
+            continue;
+        if (!text.isEmpty() && !text.back().isSpace() && !part.front().isSpace())
+            text += QLatin1Char(' ');
+        text += part;
+    }
     if (flag == QLatin1String("Y"))
         return CustomerFlagNotice{text, QStringLiteral("Customer Flag"), false};
     if (flag == QLatin1String("L"))

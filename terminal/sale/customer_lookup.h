@@ -19,7 +19,8 @@ class SaleCore;
 // on, "L" shows it and refuses the customer; any other flag says nothing.
 struct CustomerFlagNotice
 {
-    QString text;    // FLAG_MESS1 + FLAG_MESS2 + FLAG_MESS3, without separators
+    QString text;    // FLAG_MESS1, FLAG_MESS2 and FLAG_MESS3 joined (a blank between
+                     // lines that would otherwise run together)
     QString caption; // "Customer Flag" or "Customer Lock"
     bool refuses = false;
 };

@@ -27,16 +27,4 @@ void QueueFollowOnItems(SaleCore&, const QString&, double, double) {}
 
 void AddNextFollowOnItem(SaleCore&, double) {}
 
-// ===== customer rewards
-
-QStringList UpdateRewards(SaleCore&, const RewardLine&)
-{
-    return {};
-}
-
-double CustomerPoints(SaleCore&, const QString&)
-{
-    return 0;
-}
-
 } // namespace tavro::terminal

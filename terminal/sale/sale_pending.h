@@ -46,7 +46,7 @@ void QueueFollowOnItems(SaleCore& core, const QString& Code, double Quantity, do
 // ParentRef is the calling AddItem's own. Until built: nothing.
 void AddNextFollowOnItem(SaleCore& core, double ParentRef);
 
-// --- customer rewards
+// --- customer rewards (built: customer_rewards.cpp)
 
 // What UpdateRewards works on: the line just stored and its sale.
 struct RewardLine
@@ -58,10 +58,10 @@ struct RewardLine
     double tran;      // HD_TRAN
 };
 // Writes the line's reward points into KRCRHIST inside the item's transaction and
-// returns the receipt lines it adds. Until built: nothing, no lines.
+// returns the receipt lines it adds.
 QStringList UpdateRewards(SaleCore& core, const RewardLine& line);
 
-// The open reward points of a customer (ShowPoints shows them). Until built: 0.
+// The open reward points of a customer (ShowPoints shows them).
 double CustomerPoints(SaleCore& core, const QString& Customer);
 
 } // namespace tavro::terminal

@@ -76,6 +76,17 @@ TEST_F(ViewsTest, ACloneShowsTheSourcesViewAndMovesOnItsOwn)
     items->setIndexName("CAT+CODE");
     clone.CloneCursor(*items);
     EXPECT_EQ(column(clone, "CODE"), (QStringList{"B1", "D1", "C1", "C2", "A1"}));
+    // From a unique order to one whose keys repeat: a step from a row finds the
+    // next row of the same key.
+    items->setIndexName("0 - CODE");
+    ASSERT_TRUE(items->FindKey({"B1"}));
+    TtbTable second;
+    second.CloneCursor(*items);
+    items->setIndexName("CAT");
+    second.CloneCursor(*items);
+    ASSERT_EQ(second.FieldByName("CODE").AsString(), "B1");
+    second.Next();
+    EXPECT_EQ(second.FieldByName("CODE").AsString(), "D1");
     items->CancelRange();
     items->setIndexName("0 - CODE");
     items->setFilter("CAT <> 'D'");

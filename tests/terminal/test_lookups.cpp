@@ -13,11 +13,13 @@
 #include "platform/vcl/incremental_search.h"
 #include "platform/vcl/key_combo.h"
 #include "terminal/dialogs/krarlurp_form.h"
+#include "terminal/dialogs/krarmcst_form.h"
 #include "terminal/dialogs/krcsford_form.h"
 #include "terminal/dialogs/krstlkup_form.h"
 #include "terminal/dialogs/twcustlookup.h"
 #include "terminal/dialogs/twfuncmenu.h"
 #include "terminal/dialogs/twitemlookup.h"
+#include "terminal/twtouchpad.h"
 #include "tests/support/gui/gui_actions.h"
 
 using namespace saletest;
@@ -131,6 +133,36 @@ TEST_F(Lookups, ItemLookupSearchesInTheLookupSortAndAddsTheItemChosen)
     fixture.host().verify();
     EXPECT_EQ(dm->tbkrinmain->currentIndexFields(), QStringList{"CODE"});
     EXPECT_TRUE(line(Context().Tran(), 10).isEmpty());
+}
+
+TEST_F(Lookups, StartUpMakesEveryLookupAndTheCustomerForm)
+{
+    start();
+    EXPECT_NE(wItemLookup, nullptr);
+    EXPECT_NE(wFuncMenu, nullptr);
+    EXPECT_NE(wCustLookup, nullptr);
+    EXPECT_NE(krcsford, nullptr);
+    EXPECT_NE(Krarmcst, nullptr);
+    EXPECT_NE(wkrarlurp, nullptr);
+    EXPECT_NE(wkrstlkup, nullptr);
+}
+
+TEST_F(Lookups, TheKeypadButtonSearchesWithWhatWasEntered)
+{
+    start();
+    fixture.host().expectForm(QStringLiteral("TwItemLookup"), [this](TForm& form) {
+        fixture.host().expectForm(QStringLiteral("TwTouchpad"), [](TForm& f) {
+            EXPECT_EQ(f.Caption(), "Enter search information");
+            static_cast<TwTouchpad&>(f).eValue->setText(QStringLiteral("CH"));
+            clickButton(f, QStringLiteral("bOK"));
+        });
+        clickButton(form, QStringLiteral("cxButton1"));
+        EXPECT_EQ(static_cast<TwItemLookup&>(form).wwIncrementalSearch1->Text(), "CH");
+        EXPECT_EQ(currentItem(), "CHIPS");
+        clickButton(form, QStringLiteral("dxButton2"));
+    });
+    Form1->bf2Click();
+    fixture.host().verify();
 }
 
 TEST_F(Lookups, FunctionMenuRunsTheChosenCodeThroughItsChecks)
