@@ -1,7 +1,6 @@
 // The sale screen's function codes, added feature by feature to the core's one
 // table (terminal/sale/function_table.h). Each feature's function, defined in
-// the feature's own file, adds its codes with their precondition and handler;
-// the works not built yet add theirs from sale_pending.cpp until then.
+// the feature's own file, adds its codes with their precondition and handler.
 // Terminal layer.
 #pragma once
 
@@ -11,7 +10,7 @@ namespace tavro::terminal {
 
 class FunctionTable;
 
-// --- built (the file that defines each)
+// The file that defines each:
 void addSmallFunctionCodes(FunctionTable& table, TForm1& form);      // sale_functions.cpp
 void addStationFunctionCodes(FunctionTable& table, TForm1& form);    // sale_functions.cpp
 void addDeviceFunctionCodes(FunctionTable& table, TForm1& form);     // sale_devices_form.cpp
@@ -32,10 +31,8 @@ void addTipFunctionCodes(FunctionTable& table, TForm1& form);        // sale_tip
 void addPaymentOnAccountFunctionCodes(FunctionTable& table, TForm1& form); // sale_payment.cpp
 void addLookupFunctionCodes(FunctionTable& table, TForm1& form);     // sale_lookups.cpp
 void addCustomerFunctionCodes(FunctionTable& table, TForm1& form);   // sale_customers.cpp
-
-// --- built later (sale_pending.cpp until their work takes them over)
-void addQuestionFunctionCodes(FunctionTable& table, TForm1& form);         // QU PS
-void addTableFunctionCodes(FunctionTable& table, TForm1& form);            // TA
+void addQuestionFunctionCodes(FunctionTable& table, TForm1& form);   // sale_questions.cpp
+void addTableFunctionCodes(FunctionTable& table, TForm1& form);      // sale_tables.cpp
 
 // Every feature's codes, in one list.
 void addAllFunctionCodes(FunctionTable& table, TForm1& form);

@@ -13,7 +13,7 @@
 #include "terminal/dialogs/krarmcst_form.h"
 #include "terminal/sale/customer_code_change.h"
 #include "terminal/sale/function_table.h"
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 #include "terminal/tillbrookdm.h"
 
 #include <memory>

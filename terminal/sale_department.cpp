@@ -14,7 +14,7 @@
 #include "terminal/sale/department_sale.h"
 #include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/recipes.h"
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 #include "terminal/sale/sale_rows.h"
 
 using namespace tavro::terminal;

@@ -2,7 +2,7 @@
 // (terminal/sale/item_codes.h). Terminal layer (TForm1's sale section).
 #include "terminal/tillbrookunit.h"
 
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 
 void TForm1::FindCrossReference(const QString& Code, QString& ItemCode)
 {

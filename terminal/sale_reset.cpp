@@ -4,11 +4,9 @@
 #include "terminal/function_codes.h"
 #include "terminal/tillbrookunit.h"
 
-#include "platform/os/program_starter.h"
 #include "platform/rtl/clock.h"
 #include "platform/vcl/date_edit.h"
 #include "terminal/dialogs/krcsrset_form.h"
-#include "terminal/sale/outside_programs.h"
 
 void TForm1::ResetStations()
 {
@@ -19,10 +17,7 @@ void TForm1::ResetStations()
             MessageOk(QStringLiteral("Not all grading questions have been answered.  Click OK and "
                                      "answer all questions."),
                       QStringLiteral("Complete Questions"));
-            // The operator's SLSP is one argument, whatever it holds.
-            const tavro::terminal::ProgramCall questions
-                = tavro::terminal::questionsProgram(Context().Operator().slsp);
-            tavro::os::startProgram(questions.program, questions.arguments);
+            RunQuestions();
             return;
         }
         if (MessageYesNo(QStringLiteral("Not all Grading questions have been answered.  Would you "

@@ -5,7 +5,6 @@
 #include "terminal/function_codes.h"
 #include "terminal/tillbrookunit.h"
 
-#include "platform/os/program_starter.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/rich_edit.h"
@@ -65,7 +64,7 @@ void TForm1::ZTotals()
             MessageOk(QStringLiteral("Not all grading questions have been answered.  Click OK and "
                                      "answer all questions."),
                       QStringLiteral("Complete Questions"));
-            tavro::os::WinExec(QStringLiteral("questions.exe ") + Context().Operator().slsp);
+            RunQuestions();
             return;
         }
         if (MessageYesNo(QStringLiteral("Not all grading questions have been answered.  Would you "

@@ -184,8 +184,7 @@ public:
 
     // ===== Each section below belongs to one part of the sale screen's work;
     // its methods are declared in its section and defined in the files named
-    // there. Methods of work not built yet are defined empty in sale_pending.cpp
-    // until their section's files take them over.
+    // there.
 
     // ----- entry boxes, keys, operator and station, devices
     //       (tillbrookunit.cpp, sale_entry.cpp, sale_devices_form.cpp)
@@ -272,12 +271,12 @@ public:
                  const QString& UsePrice, const QString& PrintLine, double ParentRef);
     void ShowTotals();
 
-    // Entry points of work built later: each does nothing (or answers "none")
-    // until that work fills it in (defined empty in sale_pending.cpp).
+    // The steps that the core's item and page work asks of the screen.
     QString StudentLookup(const QString& Caption) override;
     QString StudentChoicePanel() override;
     bool EnterSerials(const QString& Code, double Quantity, QStringList& Serials) override;
     void CheckRecipes(const QString& Code, double LineRef) override;
+    // The line questions of a stored line (sale_questions.cpp).
     void AskLineQuestions(double Tran, double LineRef) override;
     // The item choice panels of a "?" and a "C" recipe row (sale_recipes.cpp):
     // the picks are sold as lines of ParentRef.
@@ -316,8 +315,8 @@ public:
     void AddNotesFile(const QString& FileName);
     void KitchenTickets();
     // The invoice questions of a closed student sale: the invoice-questions form
-    // is shown when the sale has questions, otherwise HD_DINE_IN is set to "Y".
-    // Built with that form; does nothing until then.
+    // is shown when the sale has questions, otherwise HD_DINE_IN is set to "Y"
+    // (sale_questions.cpp, with AskLineQuestions).
     void InvoiceQuestions(double Tran) override;
     // -- end of finish section
 
@@ -361,7 +360,8 @@ public:
     void PaidOut();
     // -- end of shift section
 
-    // ----- work built later (defined empty in sale_pending.cpp)
+    // ----- lookups, customers, corrections, stored sales, payments, tips,
+    // food service (each defined in its feature's terminal/sale_<feature>.cpp)
     void bf2Click();
     void FunctionMenu();
     void AssignCustomer();
@@ -387,12 +387,16 @@ public:
     void RunQuestions();
     void StudentQuestionsReport();
     void AssignTable();
+    // The table picked on the plan (sale_tables.cpp): its open sale back on the
+    // screen, or a new sale seated there.
+    void TakeUpTable(const QString& Code);
+    void SeatNewSale(const QString& Code);
     void ShowPage(const QString& PageName, bool ReportMissing);
-    // Adapters over the core's entry points of the same names
-    // (terminal/sale/sale_pending.cpp).
+    // Adapters over the core's steps of the same names
+    // (terminal/sale/sale_steps.h).
     void FindCrossReference(const QString& Code, QString& ItemCode);
     void ShowPoints() override;
-    // -- end of later section
+    // -- end of lookups to food service section
 
     // ----- lookups and customers (sale_lookups.cpp, sale_customers.cpp): bf2Click,
     //       FunctionMenu, StudentLookup, AssignCustomer, CustomerPurchases,

@@ -231,6 +231,7 @@ void TwKRCSRSET::RunReset()
 
     QString failure;
     try {
+        StartStudentExport();
         OpenResetTables();
         TtbTable& stat = *dm->tbkrcsstat;
         TtbTable& info = *dm->tbkrmninfo;
@@ -251,6 +252,7 @@ void TwKRCSRSET::RunReset()
             ResetStation();
         RemoveShiftRows();
         EndReport();
+        PrepareStudentExport();
         transaction.Commit();
     } catch (const Exception& error) {
         failure = error.Message();
@@ -259,6 +261,7 @@ void TwKRCSRSET::RunReset()
     }
 
     if (!failure.isNull()) {
+        DiscardStudentExport();
         // The transaction is rolled back; no cursor may show a row it undid.
         for (TtbTable* table : dm->Tables()) {
             if (table->State() == dsEdit || table->State() == dsInsert)
@@ -390,6 +393,7 @@ void TwKRCSRSET::PostSales()
             if (w.detailHistory)
                 continue; // moved and deleted: the cursor already stands on the next header
         }
+        CountSaleStudent();
         if (w.detail) {
             reset_report::SaleHeading sale;
             sale.typeText = Form1->TransTypeText(type);
@@ -449,6 +453,7 @@ void TwKRCSRSET::PostSales()
             AddReport(reset_report::saleClosing(number(head, "HD_TXBL"), number(head, "HD_NONTXBL"),
                                                 number(head, "HD_TAX"), number(head, "HD_GROSS"),
                                                 number(head, "HD_COST"), number(head, "HD_MARGIN")));
+            ReportStudentCounts();
             AddReport(QString());
         }
         if (w.detailHistory) {
@@ -488,6 +493,7 @@ void TwKRCSRSET::PostLine()
     };
 
     if (type == QLatin1String("I")) {
+        PostLineStudent();
         PostLineCommission();
         PostLineHistory();
         if (text(line, "BD_ITEM_TYPE") == QLatin1String("S") && quantity > 0)
@@ -504,6 +510,7 @@ void TwKRCSRSET::PostLine()
         }
         fillDepartment();
         saleLineLedger();
+        ReportLineStudent();
         if (w.detail)
             AddReport(reset_report::itemLines(text(line, "BD_ITEM"), number(line, "BD_EXT"),
                                               text(line, "BD_DESC")));
@@ -692,6 +699,7 @@ void TwKRCSRSET::FinishReset()
                          errorCaption);
     }
     Close();
+    WriteStudentExport();
     try {
         tavro::rtl::saveLines(ResetLog->toStringList(), QStringLiteral("Resetlog.txt"));
     } catch (const Exception& error) {

@@ -16,6 +16,10 @@ class TLabel;
 class TRichEdit;
 class TtbTable;
 
+namespace tavro::terminal {
+class StudentExport;
+}
+
 class TwKRCSRSET : public TForm
 {
 public:
@@ -95,10 +99,23 @@ public:
     QStringList DeferredMessages;
     // -- end of posting section
 
-    // ----- student food-service steps (built later; empty in krcsrset_pending.cpp)
+    // ----- student food-service steps (krcsrset_students.cpp)
     bool SaleGradingAnswered();
     bool GradingAnswered();
     void FillLineStudent();
+    // The student steps of RunReset: each does nothing without a student export.
+    void StartStudentExport();
+    void CountSaleStudent();
+    void PostLineStudent();
+    void ReportLineStudent();
+    void ReportStudentCounts();
+    // The export file is written before the postings commit and put in place
+    // after, so a reset that fails leaves no file and one that commits has it.
+    void PrepareStudentExport();
+    void WriteStudentExport();
+    void DiscardStudentExport();
+    // The working values of the student steps of the reset under way.
+    std::shared_ptr<tavro::terminal::StudentExport> Students;
     // -- end of student section
 
 protected:

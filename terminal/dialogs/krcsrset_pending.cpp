@@ -1,6 +1,5 @@
-// Reset work that is not built yet: each method does nothing (the grading
-// checks report every sale as answered) until the part that owns it takes it
-// over and removes it from here. Terminal layer (dialogs).
+// Reset work that is not built yet: each method does nothing until the part
+// that owns it takes it over and removes it from here. Terminal layer (dialogs).
 #include "terminal/dialogs/krcsrset_form.h"
 
 // ===== driver and report
@@ -8,19 +7,5 @@
 // ===== end of driver and report
 
 // ===== student food-service steps
-
-bool TwKRCSRSET::SaleGradingAnswered()
-{
-    return true;
-}
-
-bool TwKRCSRSET::GradingAnswered()
-{
-    return true;
-}
-
-void TwKRCSRSET::FillLineStudent()
-{
-}
 
 // ===== end of student food-service steps

@@ -1,8 +1,8 @@
 // Customer rewards: the points each item line earns its sale's customer, written
 // to the reward history, and the customer's open points. The entry points are
-// declared with the sale's other steps in sale_pending.h. Terminal layer (the
+// declared with the sale's other steps in sale_steps.h. Terminal layer (the
 // sale's core).
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 
 #include "platform/db/field_access.h"
 #include "platform/db/tbtable.h"

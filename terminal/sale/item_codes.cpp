@@ -5,7 +5,7 @@
 #include "platform/db/field_access.h"
 #include "platform/db/tbtable.h"
 #include "platform/rtl/strutils.h"
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 #include "terminal/sale/terminal_settings.h"
 #include "terminal/tillbrookdm.h"
 

@@ -1,7 +1,7 @@
 // Codes that are not item codes: random-weight labels (a price-embedded bar code
 // whose five characters after the leading "2" name the item) and manufacturer's
 // or cross-reference codes. RandomWeightLabel and FindCrossReference
-// (sale_pending.h) are the steps of a sale that use them. Terminal layer (the
+// (sale_steps.h) are the steps of a sale that use them. Terminal layer (the
 // sale's core).
 #pragma once
 

@@ -13,7 +13,7 @@
 #include "terminal/sale/row_locks.h"
 #include "terminal/sale/sale_constants.h"
 #include "terminal/sale/sale_core.h"
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
 #include "terminal/sale/sale_tax.h"

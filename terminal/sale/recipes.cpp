@@ -9,7 +9,7 @@
 #include "platform/rtl/strutils.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_item.h"
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
 

@@ -1,7 +1,7 @@
 // Recipes as the sale uses them: an item's KRINRECI rows read by key into values,
 // the follow-on items they queue (fixed-width records in the sale's
 // FollowOnItems, taken back last-in first-out) and the item lists of the choice
-// panels. QueueFollowOnItems (sale_pending.h) is the step of a sale that queues.
+// panels. QueueFollowOnItems (sale_steps.h) is the step of a sale that queues.
 // Terminal layer (the sale's core).
 #pragma once
 

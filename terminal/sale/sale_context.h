@@ -36,6 +36,7 @@ struct SaleState
     bool PriceOverride = false; // Alt+F3: OverridePrice prices the next item
     double OverridePrice = 0;
     bool TableAssigned = false; // a restaurant table waits for the next header
+    QString TableCode;          // ... and this is its code (KRRETABL CODE)
     // Follow-on items still to be added, each record as the recipes queue it.
     QStringList FollowOnItems;
 };

@@ -8,9 +8,11 @@
 #include "platform/rtl/textfile.h"
 #include "terminal/sale/kitchen_tickets.h"
 #include "terminal/sale/receipt_finish.h"
+#include "terminal/sale/restaurant_tables.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
+#include "terminal/sale/student_questions.h"
 #include "terminal/tillbrookdm.h"
 
 #include <QList>
@@ -147,6 +149,8 @@ void FinishSale(SaleCore& core, bool DoPrint, bool ForcePrint)
         }
 
         TtbTable& sale = locateSaleHeader(core);
+        if (core.UseTables)
+            releaseTableOfSale(str(sale, "HD_TYPE"), num(sale, "HD_TRAN"));
         if ((settings.FameExport || settings.GemCorExport)
             && str(sale, "HD_TYPE") == QLatin1String("I")) {
             if (str(sale, "HD_SLSP") != QLatin1String("NONE")) {
@@ -192,6 +196,7 @@ void KitchenTickets(SaleCore& core)
     TtbTable& stat = *dm->tbkrcsstat;
     TtbTable& head = locateSaleHeader(core);
     TtbTable& body = *dm->tbkrcsbody;
+    const char* const sentField = kitchenSentField(settings);
 
     std::array<QString, kitchenPrinterCount> patterns;
     for (int k = 0; k < kitchenPrinterCount; ++k) {
@@ -204,7 +209,7 @@ void KitchenTickets(SaleCore& core)
     QList<UnsentLine> unsent;
     int position = 0;
     for (body.First(); !body.Eof(); body.Next(), ++position) {
-        if (str(body, "BD_IPR") == QLatin1String("Y") || str(body, "BD_TYPE") != QLatin1String("I"))
+        if (str(body, sentField) == QLatin1String("Y") || str(body, "BD_TYPE") != QLatin1String("I"))
             continue;
         const auto match = kitchenTicketsFor(str(body, "BD_CAT"), patterns);
         const QString line = kitchenItemLine(num(body, "BD_QUAN"), str(body, "BD_DESC"));
@@ -246,7 +251,7 @@ void KitchenTickets(SaleCore& core)
             continue;
         if ((next->tickets & failed).none()) {
             body.Edit();
-            setStr(body, "BD_IPR", QStringLiteral("Y"));
+            setStr(body, sentField, QStringLiteral("Y"));
             body.Post();
         }
         ++next;

@@ -13,7 +13,7 @@
 #include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/sale_comments.h"
 #include "terminal/sale/sale_core.h"
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 #include "terminal/sale/sale_price.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"

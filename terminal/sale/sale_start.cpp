@@ -10,6 +10,7 @@
 #include "platform/rtl/strutils.h"
 #include "terminal/sale/lock_retry.h"
 #include "terminal/sale/receipt_lines.h"
+#include "terminal/sale/restaurant_tables.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_dine_in.h"
 #include "terminal/sale/sale_operator_station.h"
@@ -217,14 +218,8 @@ StartOutcome StartSale(SaleCore& core, const QString& Code)
         kds.Post();
     }
 
-    if (core.UseTables && sale.TableAssigned) {
-        TtbTable& table = *dm->tbKRCSTABL;
-        table.Append();
-        setNum(table, "TBL_TRAN", tran);
-        setStr(table, "TBL_CODE", str(*dm->tbKRRETABL, "CODE"));
-        table.Post();
-        sale.TableAssigned = false;
-    }
+    if (core.UseTables && sale.TableAssigned)
+        seatRunningSale(core);
 
     if (settings.Recalc)
         ShowTotals(core);

@@ -9,7 +9,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/numbers.h"
 #include "terminal/sale/sale_core.h"
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 #include "terminal/sale/sale_screen.h"
 #include "terminal/sale/shared_services.h"
 

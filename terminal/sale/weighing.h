@@ -1,6 +1,6 @@
 // Weighed items: the exchange with the scale reader (the operator's scale file,
 // the reader started on it, the file polled for), the weight it wrote and the
-// tare of "##" items. WeighLine (sale_pending.h) is the step of a sale that runs
+// tare of "##" items. WeighLine (sale_steps.h) is the step of a sale that runs
 // them. Terminal layer (the sale's core).
 #pragma once
 

@@ -4,7 +4,7 @@
 #include "terminal/sale/item_codes.h"
 
 #include "platform/db/tbtable.h"
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 #include "terminal/sale/terminal_settings.h"
 #include "terminal/tillbrookdm.h"
 #include "tests/support/terminal/core/scripted_sale_screen.h"

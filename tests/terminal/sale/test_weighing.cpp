@@ -7,7 +7,7 @@
 #include "platform/os/program_error.h"
 #include "platform/os/program_starter.h"
 #include "platform/os/sleeper.h"
-#include "terminal/sale/sale_pending.h"
+#include "terminal/sale/sale_steps.h"
 #include "tests/support/terminal/core/scripted_sale_screen.h"
 
 #include <QDir>

@@ -1,7 +1,5 @@
-// The core's entry points of sale work not built yet: each is called where its
-// step of a sale belongs and answers "nothing to do" until the work that owns
-// it fills it in (defined in sale_pending.cpp; move the definition to the
-// feature's own file of the core when building it). Terminal layer (the sale's
+// The steps of a sale that AddItem and the tender call where they belong, each
+// defined in its feature's own file of the core. Terminal layer (the sale's
 // core).
 #pragma once
 
@@ -18,11 +16,11 @@ struct TerminalSettings;
 // --- weighed, random-weight and cross-referenced items
 
 // The line's quantity after the scale and tare rules for an item of unit Uom
-// and tare Weight, sold with the typed Quantity. Until built: Quantity.
+// and tare Weight, sold with the typed Quantity.
 double WeighLine(SaleCore& core, const QString& Uom, double Weight, double Quantity);
 
 // What a random-weight label sells instead of the code typed: AddItem is called
-// with these; none when Code is not such a label. Until built: none.
+// with these; none when Code is not such a label.
 struct LabelItem
 {
     QString code;
@@ -32,18 +30,18 @@ struct LabelItem
 std::optional<LabelItem> RandomWeightLabel(const TerminalSettings& settings, const QString& Code);
 
 // The item code of a manufacturer's or cross-reference code; empty when none
-// matches. Until built: empty.
+// matches.
 QString FindCrossReference(SaleCore& core, const QString& Code);
 
 // --- recipes and follow-on items
 
 // Queues the follow-on items of item Code sold in Quantity into the context's
 // FollowOnItems; ParentRef is the line reference the item's line is about to
-// take. Until built: nothing.
+// take.
 void QueueFollowOnItems(SaleCore& core, const QString& Code, double Quantity, double ParentRef);
 
 // Takes the last queued follow-on item off the queue and adds it with AddItem;
-// ParentRef is the calling AddItem's own. Until built: nothing.
+// ParentRef is the calling AddItem's own.
 void AddNextFollowOnItem(SaleCore& core, double ParentRef);
 
 // --- customer rewards (built: customer_rewards.cpp)

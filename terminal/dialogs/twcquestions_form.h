@@ -1,0 +1,55 @@
+// TwCQuestions, "Invoice Questions" of one sale line: the questions of the item's
+// class (KRSTQUES), one editor each built at run time, the answers kept in
+// KRSTCANS and the line flagged BD_IPR = "Y" once all are answered. Made for one
+// stored line and freed after it. Terminal layer (dialogs).
+#pragma once
+
+#include "platform/vcl/form.h"
+
+class TButton;
+class TDataSource;
+class TDBText;
+class TLabel;
+class TPanel;
+class TtbTable;
+
+class TwCQuestions : public TForm
+{
+    Q_OBJECT
+
+public:
+    explicit TwCQuestions(QWidget* parent = nullptr);
+    ~TwCQuestions() override;
+
+    // --- components
+    TPanel* Panel1 = nullptr;
+    TLabel* ALabel1 = nullptr;
+    TDBText* DBText1 = nullptr; // BD_CLASS
+    TLabel* ALabel2 = nullptr;
+    TDBText* DBText2 = nullptr; // BD_DESC
+    TPanel* Panel2 = nullptr;
+    TButton* dxButton1 = nullptr; // OK
+    TButton* dxButton2 = nullptr; // Cancel
+    TPanel* Panel3 = nullptr;     // the questions
+    TtbTable* tbKRSTQUES = nullptr;
+    TtbTable* tbKRCSBODY = nullptr; // the item lines whose questions are open
+    TtbTable* tbKRSTCANS = nullptr;
+    TDataSource* dsKRSTQUES = nullptr;
+    TDataSource* dsKRCSBODY = nullptr;
+    TDataSource* dsKRSTCANS = nullptr;
+
+    // The line whose questions are shown (BD_TRAN, BD_REF); QuestionCount is 1
+    // when it was found and its class has questions, otherwise 0.
+    double QuestionTran = 0;
+    double QuestionLine = 0;
+    int QuestionCount = 0;
+
+    void LoadLineQuestions(double Tran, double Line);
+    // The OK button: stores the answers and closes.
+    void SaveLineAnswers();
+
+protected:
+    void FormCreate() override;
+    void FormClose(TCloseAction& Action) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};

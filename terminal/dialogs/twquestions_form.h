@@ -1,0 +1,55 @@
+// TwQuestions, "Invoice Questions": the questions the store asks about every
+// student sale, one editor per question of KRSTTQUE built at run time, the
+// answers kept in KRSTTANS and the header flagged HD_DINE_IN = "Y" once all are
+// answered. Made for one finished sale and freed after it. Terminal layer
+// (dialogs).
+#pragma once
+
+#include "platform/vcl/form.h"
+
+class TButton;
+class TDataSource;
+class TDBText;
+class TLabel;
+class TPanel;
+class TtbTable;
+
+class TwQuestions : public TForm
+{
+    Q_OBJECT
+
+public:
+    explicit TwQuestions(QWidget* parent = nullptr);
+    ~TwQuestions() override;
+
+    // --- components
+    TPanel* Panel1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TDBText* DBText1 = nullptr; // HD_TRAN
+    TLabel* Label2 = nullptr;
+    TDBText* DBText2 = nullptr; // HD_SNAME
+    TPanel* Panel2 = nullptr;
+    TButton* dxButton1 = nullptr; // OK
+    TButton* dxButton2 = nullptr; // Cancel
+    TPanel* Panel3 = nullptr;     // the questions
+    TtbTable* tbKRSTTQUE = nullptr;
+    TtbTable* tbKRCSHEAD = nullptr; // the headers whose questions are open
+    TtbTable* tbKRSTTANS = nullptr;
+    TDataSource* dsKRSTTQUE = nullptr;
+    TDataSource* dsKRCSHEAD = nullptr;
+    TDataSource* dsKRSTTANS = nullptr;
+
+    // The transaction whose questions are shown, and how many questions it has
+    // (0 when the transaction was not found open for questions).
+    double QuestionTran = 0;
+    int QuestionCount = 0;
+
+    void LoadQuestions(double Tran);
+    // The OK button: stores the answers and closes.
+    void SaveAnswers();
+
+protected:
+    void FormCreate() override;
+    void FormClose(TCloseAction& Action) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
