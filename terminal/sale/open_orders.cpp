@@ -146,6 +146,9 @@ std::optional<SavedOrder> SaveOrder(SaleCore& core)
         }
     }
     FinishSale(core, false, false);
+    // The order has left the screen: its balance is collected when it is
+    // found again, not from the next customer.
+    screen.ShowBalance(QStringLiteral("Balance:"), 0, BalanceColour::Lime);
     return saved;
 }
 

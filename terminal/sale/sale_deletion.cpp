@@ -64,7 +64,7 @@ const QStringList& deletedSaleZeroFields()
         QStringLiteral("HD_TOTAL"),  QStringLiteral("HD_SBTL"),   QStringLiteral("HD_TEND"),
         QStringLiteral("HD_COST"),   QStringLiteral("HD_GROSS"),  QStringLiteral("HD_MARGIN"),
         QStringLiteral("HD_TAXES1"), QStringLiteral("HD_TAXES2"), QStringLiteral("HD_TAXES3"),
-        QStringLiteral("HD_TAXES4"), QStringLiteral("HD_TAXES5")};
+        QStringLiteral("HD_TAXES4"), QStringLiteral("HD_TAXES5"), QStringLiteral("HD_BAL")};
     return fields;
 }
 
@@ -152,6 +152,9 @@ bool DeleteSale(SaleCore& core)
                                        QStringLiteral("&Yes"), QStringLiteral("&No"))
                    == 6;
     FinishSale(core, printDeletedSale(ask, askedYes), false);
+    // Nothing is due any more: the big balance must not go on showing the
+    // deleted sale's amount to the next customer.
+    screen.ShowBalance(QStringLiteral("Balance:"), 0, BalanceColour::Lime);
     return true;
 }
 

@@ -13,7 +13,8 @@ namespace tavro::terminal {
 
 class SaleCore;
 
-// The header fields a deleted sale keeps at 0.
+// The header fields a deleted sale keeps at 0: every amount, its balance
+// included.
 const QStringList& deletedSaleZeroFields();
 
 // What AskPrintDelete makes of the deleted sale's receipt: true prints it, false

@@ -164,6 +164,9 @@ bool DiscountSale(SaleCore& core)
                              messageCaption);
             return false;
         }
+        // The customer's period totals are left alone: the paid sale posts
+        // them from its header, which holds the discounted amounts, so moving
+        // them here too would take the discount (and add the cost) twice.
         PlannedLine p{*last, discountLine(last->price, last->ext, last->quantity, percent)};
         applyItemDiscount(header, last->taxable == QLatin1String("Y"), p.discount.discAmt);
         planned.append(p);

@@ -148,6 +148,8 @@ TEST_F(SaveOrderTest, ADepositReceiptIsPrintedOnYesAndTheOrderIsKept)
     EXPECT_EQ(header(1000), before) << "the order stays as it was, type O";
     EXPECT_FALSE(Form1->Context().SaleStarted());
     EXPECT_TRUE(receipt().isEmpty());
+    EXPECT_EQ(Form1->lBalance->Caption(), Format("%11.2m", 0.0))
+        << "the order's balance is not shown to the next customer";
 }
 
 TEST_F(SaveOrderTest, AskDepositReceiptDecidesWhetherItPrints)

@@ -3,6 +3,8 @@
 // header kept as a deleted sale, serials freed, the receipt by AskPrintDelete,
 // the refusals, and the store rows held by another terminal process.
 #include "platform/db/fault_injector.h"
+#include "platform/rtl/format.h"
+#include "platform/vcl/label.h"
 #include "tests/support/worker_process.h"
 #include "tests/terminal/sale_fixture.h"
 
@@ -147,7 +149,7 @@ TEST_F(DeleteSaleTest, F4GivesEverythingBackAndKeepsTheHeaderAsDeleted)
     EXPECT_EQ(head["HD_TYPE"], "D");
     EXPECT_EQ(head["HD_PRINTED"], "Y");
     for (const char* field : {"HD_TOTAL", "HD_SBTL", "HD_NONTXBL", "HD_COST", "HD_GROSS",
-                              "HD_MARGIN", "HD_TEND", "HD_TAX"}) {
+                              "HD_MARGIN", "HD_TEND", "HD_TAX", "HD_BAL"}) {
         SCOPED_TRACE(field);
         EXPECT_EQ(head[field].toDouble(), 0);
     }
@@ -165,6 +167,8 @@ TEST_F(DeleteSaleTest, F4GivesEverythingBackAndKeepsTheHeaderAsDeleted)
     EXPECT_TRUE(printed().contains(deletedNote.toLatin1()));
     EXPECT_FALSE(Form1->Context().SaleStarted());
     EXPECT_TRUE(receipt().isEmpty());
+    // Nothing is due: the balance shows 0, not the deleted sale's amount.
+    EXPECT_EQ(Form1->lBalance->Caption(), Format("%11.2m", 0.0));
     EXPECT_EQ(messages(),
               QStringList{"Remove Sale: Are you sure that you want to remove this sale?"});
 }

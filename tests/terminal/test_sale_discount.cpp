@@ -10,6 +10,8 @@
 #include "tests/support/gui/gui_actions.h"
 #include "tests/terminal/sale_fixture.h"
 
+#include <utility>
+
 using namespace saletest;
 using namespace tavro::terminal;
 
@@ -190,6 +192,31 @@ TEST_F(DiscountTest, TheLastItemIsTheLastItemLineWhateverFollowsIt)
     EXPECT_EQ(receipt().mid(receipt().size() - 3, 2),
               (QStringList{"", "Discount              " + Format("%11.2m", 0.40)}));
     EXPECT_EQ(refusals(), QStringList());
+}
+
+TEST_F(DiscountTest, ACustomersTotalsTakeTheLastItemDiscountOnceWhenTheSaleIsPaid)
+{
+    fixture.addRow("KRARMAIN", {{"CODE", "ACME"}, {"NAME", "Acme Supply"}, {"TXBL", "Y"}});
+    ASSERT_TRUE(Form1->StartSale("ACME"));
+    Form1->AddItem("SHIRT", "2", "", "Y", "Y", 0);
+    messages();
+    answer("10", mrNo);
+    Form1->RunFunction("DI");
+    fixture.host().verify();
+    EXPECT_NEAR(storedRow("KRARMAIN", "CODE", {"ACME"})["SALES3"].toDouble(), 0, 1e-9);
+
+    Form1->Tender("CS", "9.90");
+    messages();
+    ASSERT_FALSE(Form1->Context().SaleStarted());
+    const QVariantMap acme = storedRow("KRARMAIN", "CODE", {"ACME"});
+    for (const auto& [field, value] : {std::pair{"SALES3", 9.00},
+                                       {"SALES13", 9.00},
+                                       {"NET3", 5.00},
+                                       {"GROSS3", 4.00},
+                                       {"GROSS13", 4.00}}) {
+        SCOPED_TRACE(field);
+        EXPECT_NEAR(acme[field].toDouble(), value, 1e-9);
+    }
 }
 
 TEST_F(DiscountTest, RefusalsChangeNothing)
