@@ -243,6 +243,27 @@ TEST_F(DeleteSaleTest, RefusalsLeaveTheSaleAsItWas)
     EXPECT_TRUE(Form1->Context().SaleStarted());
 }
 
+TEST_F(DeleteSaleTest, TheRewardPointsTheSaleEarnedGoWithIt)
+{
+    fixture.addRow("KRARMAIN", {{"CODE", "ACME"}, {"NAME", "Acme Foods"}});
+    fixture.addRow("KRCRITEM", {{"ITEM_CODE", "GUM"}, {"ITEM_POINTS", 2.0}});
+    // Earned by an earlier sale of the same customer: kept.
+    fixture.addRow("KRCRHIST", {{"CUST_CODE", "ACME"}, {"DATE_INVNUM", 999.0}, {"POINTS", 5.0}});
+    start("[Options]\nCustomerRewards=1\n[Printing]\nAskPrintDelete=N\n");
+    ASSERT_TRUE(Form1->StartSale("ACME"));
+    Form1->AddItem("GUM", "3", "", "Y", "Y", 0);
+    Form1->AddItem("GUM", "1", "", "Y", "Y", 0);
+    messages();
+    ASSERT_EQ(rowCount("KRCRHIST"), 3);
+
+    fixture.host().expectForm("TwMessageYesNo", mrYes);
+    Form1->bf4Click();
+    fixture.host().verify();
+    EXPECT_EQ(header(1000)["HD_TYPE"], "D");
+    EXPECT_EQ(rowCount("KRCRHIST"), 1);
+    EXPECT_EQ(storedRow("KRCRHIST", "CUST_CODE", {"ACME"})["DATE_INVNUM"].toDouble(), 999.0);
+}
+
 TEST_F(DeleteSaleTest, AFailedWriteLeavesTheStoreAsBeforeAndCanBeDoneAgain)
 {
     startWith("N");
