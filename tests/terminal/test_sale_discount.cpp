@@ -209,11 +209,9 @@ TEST_F(DiscountTest, ACustomersTotalsTakeTheLastItemDiscountOnceWhenTheSaleIsPai
     messages();
     ASSERT_FALSE(Form1->Context().SaleStarted());
     const QVariantMap acme = storedRow("KRARMAIN", "CODE", {"ACME"});
-    for (const auto& [field, value] : {std::pair{"SALES3", 9.00},
-                                       {"SALES13", 9.00},
-                                       {"NET3", 5.00},
-                                       {"GROSS3", 4.00},
-                                       {"GROSS13", 4.00}}) {
+    const std::pair<const char*, double> expected[]{
+        {"SALES3", 9.00}, {"SALES13", 9.00}, {"NET3", 5.00}, {"GROSS3", 4.00}, {"GROSS13", 4.00}};
+    for (const auto& [field, value] : expected) {
         SCOPED_TRACE(field);
         EXPECT_NEAR(acme[field].toDouble(), value, 1e-9);
     }
