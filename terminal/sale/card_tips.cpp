@@ -164,7 +164,8 @@ bool CardTips::send(SaleCore& core, double tran, double tip)
     }
     const QString line = tipRequest(request, header, card, tip);
     if (const auto stale = exchange.removeStaleAnswer(settings)) {
-        screen.MessageOk(staleAnswerText(files.answer, *stale, true), messageCaption);
+        screen.MessageOk(staleAnswerText(files.answer), messageCaption);
+        screen.MessageOk(staleOutcomeText(*stale, true), messageCaption);
         return false;
     }
     exchange.writeRequest(settings, line);

@@ -199,9 +199,10 @@ TEST_F(TipTest, AStaleAnswerIsReportedAndTheTipIsNotSent)
     stale.close();
     addTip(QStringLiteral("1052"), QStringLiteral("1"));
     const QStringList shown = boxes();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("Outcome unknown")));
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("this tip has not been sent")));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("This answer file will be deleted. Path=")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("Outcome unknown")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("this tip has not been sent")));
     EXPECT_FALSE(QFileInfo::exists(ccFile("ICVER1.ANS")));
     EXPECT_FALSE(QFileInfo::exists(ccFile("ICVER1.REQ")));
     EXPECT_TRUE(cardtest::fileBytes(ccFile("cclate.log")).contains("\"Y000009\""));
