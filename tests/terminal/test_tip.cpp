@@ -7,6 +7,7 @@
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/timer.h"
+#include "terminal/dialogs/creditcard.h"
 #include "terminal/sale/card_protection.h"
 #include "tests/support/gui/gui_actions.h"
 
@@ -118,6 +119,39 @@ TEST_F(TipTest, AnApprovedTipIsWrittenIntoThePreauthorisation)
     EXPECT_FALSE(Form1->ccTimer->Enabled());
     EXPECT_FALSE(QFileInfo::exists(ccFile("ICVER1.REQ")));
     fixture.host().verify();
+}
+
+TEST_F(TipTest, ACardDialogCancelledWhileATipWaitsLeavesTheTipRequest)
+{
+    keepPreauthorisation();
+    startWithCards(QStringLiteral("Food=1"));
+    addTip(QStringLiteral("1052"), QStringLiteral("2"));
+    ASSERT_TRUE(QFileInfo::exists(ccFile("ICVER1.REQ")));
+    fixture.host().expectForm(QStringLiteral("TwCreditCard"), [](TForm& form) {
+        setText(form, QStringLiteral("eCC"), card);
+        setText(form, QStringLiteral("eMonth"), QStringLiteral("12"));
+        setText(form, QStringLiteral("eYear"), QStringLiteral("25"));
+        clickButton(form, QStringLiteral("dxButton1"));
+        clickButton(form, QStringLiteral("dxButton2"));
+    });
+    tavro::terminal::CardAuthorisation what;
+    what.tran = 1053;
+    what.amount = 5;
+    wCreditCard->Prepare(what);
+    wCreditCard->ShowModal();
+    fixture.host().verify();
+    EXPECT_FALSE(wCreditCard->Approved);
+    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("TavroPOS Message: A card request of this "
+                                                   "station is waiting for its answer.  Try "
+                                                   "again when it has been answered."),
+                                    QStringLiteral("TavroPOS Message: Credit Card validation has "
+                                                   "been cancelled by the user.")}));
+    // The tip's request is still out, and its answer still ends the tip.
+    EXPECT_TRUE(QFileInfo::exists(ccFile("ICVER1.REQ")));
+    const cardtest::Simulator simulator(ccDir, {});
+    pump();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("TavroPOS Message: Tip amount has been added.")});
+    EXPECT_DOUBLE_EQ(tipRow()["TIP_AMT"].toDouble(), 2);
 }
 
 TEST_F(TipTest, AFixedWidthTipSendsTheStoredCardAndTheApprovalAndTimesOut)
