@@ -4,6 +4,7 @@
 // without a usable key or a pre-authorisation.
 #include "tests/terminal/card_fixture.h"
 
+#include "platform/db/fault_injector.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/timer.h"
@@ -119,6 +120,25 @@ TEST_F(TipTest, AnApprovedTipIsWrittenIntoThePreauthorisation)
     EXPECT_FALSE(Form1->ccTimer->Enabled());
     EXPECT_FALSE(QFileInfo::exists(ccFile("ICVER1.REQ")));
     fixture.host().verify();
+}
+
+TEST_F(TipTest, AnApprovedTipThatCannotBeRecordedSaysSo)
+{
+    keepPreauthorisation();
+    startWithCards(QStringLiteral("Food=1"));
+    addTip(QStringLiteral("1052"), QStringLiteral("3"));
+    const cardtest::Simulator simulator(ccDir, {});
+    tavro::db::FaultInjector::setFailAfter(0);
+    pump();
+    const bool fired = tavro::db::FaultInjector::fired();
+    tavro::db::FaultInjector::reset();
+    ASSERT_TRUE(fired);
+    const QStringList shown = boxes();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("TavroPOS Message: Tip amount has been added, but it "
+                                           "could not be recorded with transaction 1052."));
+    EXPECT_DOUBLE_EQ(tipRow()["TIP_AMT"].toDouble(), 0);
+    EXPECT_TRUE(tipRow()["PROCESSED"].toString().isEmpty());
 }
 
 TEST_F(TipTest, ACardDialogCancelledWhileATipWaitsLeavesTheTipRequest)
