@@ -19,6 +19,7 @@
 #include "terminal/sale/function_table.h"
 #include "terminal/sale/payment_on_account.h"
 #include "terminal/sale/sale_rows.h"
+#include "terminal/sale/tender_rules.h"
 #include "terminal/tillbrookdm.h"
 
 using namespace tavro::terminal;
@@ -56,6 +57,15 @@ void TForm1::PaymentOnAccount()
     entry.checkNumber = krarmpay->cxTextEdit1->Text();
     entry.description = krarmpay->cxTextEdit2->Text();
     entry.approval = krarmpay->cxTextEdit3->Text();
+    if (!tenderAmountFits(entry.amount)) {
+        // As a tender: an amount no money field prints whole is refused.
+        MessageOk(QStringLiteral("The amount that you have entered is invalid.  Payment on account "
+                                 "was not processed."),
+                  messageCaption);
+        clearScreen();
+        eMain->SetFocus();
+        return;
+    }
     if (entry.tenderCode.isEmpty()) {
         // A blank type would match a blank slot: the payment needs a type.
         MessageOk(QStringLiteral("Choose the payment type.  Payment on account was not processed."),

@@ -138,6 +138,7 @@ void TwCreditCard::Prepare(const CardAuthorisation& what)
     Approved = false;
     ApprovalText.clear();
     AwaitingAnswer = false;
+    m_requestOut = false;
     ProgressBar1->Hide();
     lMessage->Hide();
     Swiped = false;
@@ -270,6 +271,7 @@ void TwCreditCard::dxButton1Click()
         eCC->SetFocus();
         return;
     }
+    m_requestOut = true;
     m_ticks = 1;
     ProgressBar1->setMax(std::max(saleCore().settings().CCTimeOut, 1));
     ProgressBar1->setPosition(m_ticks);
@@ -284,14 +286,17 @@ void TwCreditCard::dxButton2Click()
     CardExchange& exchange = cardExchange();
     const bool waiting = exchange.busy();
     try {
-        const CardExchange::Abandoned left = exchange.abandon(saleCore().settings());
-        if (left.lateAnswer)
-            outcome = lateAnswerText(*left.lateAnswer, false);
-        else if (waiting && !left.withdrawn)
-            outcome = unansweredText(false);
+        if (m_requestOut) {
+            const CardExchange::Abandoned left = exchange.abandon(saleCore().settings());
+            if (left.lateAnswer)
+                outcome = lateAnswerText(*left.lateAnswer, false);
+            else if (waiting && !left.withdrawn)
+                outcome = unansweredText(false);
+        }
     } catch (const std::exception& e) {
         saleCore().screen().HandleException(e);
     }
+    m_requestOut = false;
     MessageOk(QStringLiteral("Credit Card validation has been cancelled by the user."),
               messageCaption);
     if (!outcome.isEmpty())
@@ -326,6 +331,7 @@ void TwCreditCard::Timer1Timer()
         const CardExchange::Answer answer = exchange.poll(core.settings());
         if (answer.state == CardExchange::AnswerState::Ready) {
             AwaitingAnswer = false;
+            m_requestOut = false;
             const CardVerdict verdict
                 = judgeCardAnswer(cardFormatOf(core.settings().CCType), answer.line);
             if (verdict.approved) {

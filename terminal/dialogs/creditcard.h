@@ -89,6 +89,9 @@ private:
     tavro::terminal::CardEntry m_sent;
     // Ticks since the request went out (the bar shows them; it starts at 1).
     int m_ticks = 0;
+    // This showing has a request out (or timed out); Cancel then withdraws it.
+    // Another request of the station (a tip) is never this dialog's to withdraw.
+    bool m_requestOut = false;
 };
 
 extern TwCreditCard* wCreditCard;

@@ -23,6 +23,12 @@ const QString messageCaption = QStringLiteral("TavroPOS Message");
 using tavro::db::num;
 using tavro::db::str;
 
+// An answer as a message quotes it: masked, and cut so the message fits its box.
+QString quotedAnswer(const QString& line)
+{
+    return maskCardNumbersIn(line).left(40);
+}
+
 // UPS_SHIP of the company record: the merchant id when the ini names none.
 QString companyMerchantId()
 {
@@ -72,7 +78,9 @@ CardSend sendCardRequest(SaleCore& core, const CardAuthorisation& what, const Ca
         }
         lines = cardSaleRequest(request, what.header, card, what.amount);
         if (const auto stale = exchange.removeStaleAnswer(settings)) {
-            screen.MessageOk(staleAnswerText(files.answer, *stale, false), messageCaption);
+            // Two boxes: each must fit the message dialog whole.
+            screen.MessageOk(staleAnswerText(files.answer), messageCaption);
+            screen.MessageOk(staleOutcomeText(*stale, false), messageCaption);
             return CardSend::Held;
         }
         exchange.writeRequest(settings, lines.line);
@@ -125,24 +133,28 @@ void keepTipPreauthorisation(SaleCore& core, const CardAuthorisation& what, cons
     }
 }
 
-QString staleAnswerText(const QString& answerFile, const QString& line, bool tip)
+QString staleAnswerText(const QString& answerFile)
 {
     return QStringLiteral("An answer file currently exists on your system. This answer file "
                           "will be deleted. Path=")
-           + answerFile
-           + QStringLiteral("\n\nOutcome unknown: it answers an earlier request that this station "
-                            "stopped waiting for (")
-           + maskCardNumbersIn(line)
-           + (tip ? QStringLiteral(").  Check the card program before you add the tip again; "
-                                   "this tip has not been sent.")
-                  : QStringLiteral(").  Check the card program before you charge the card "
-                                   "again; this request has not been sent.  Press OK to send "
-                                   "it."));
+           + answerFile;
+}
+
+QString staleOutcomeText(const QString& line, bool tip)
+{
+    return QStringLiteral("Outcome unknown: that answer (") + quotedAnswer(line)
+           + (tip ? QStringLiteral(") was for an earlier tip request that this station stopped "
+                                   "waiting for.  Check the card program before you add the tip "
+                                   "again; this tip has not been sent.")
+                  : QStringLiteral(") was for an earlier request that this station stopped "
+                                   "waiting for.  Check the card program before you charge the "
+                                   "card again; this request has not been sent.  Press OK again "
+                                   "to send it."));
 }
 
 QString lateAnswerText(const QString& line, bool tip)
 {
-    return QStringLiteral("Outcome unknown: the card program answered (") + maskCardNumbersIn(line)
+    return QStringLiteral("Outcome unknown: the card program answered (") + quotedAnswer(line)
            + (tip ? QStringLiteral(") after this station stopped waiting.  Check the card "
                                    "program before you add the tip again.")
                   : QStringLiteral(") after this station stopped waiting.  Check the card "

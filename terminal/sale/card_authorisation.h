@@ -50,9 +50,10 @@ QStringList approvalReceiptLines(const QString& number, const QString& approval)
 void keepTipPreauthorisation(SaleCore& core, const CardAuthorisation& what, const CardEntry& card);
 
 // --- texts of outcomes the terminal cannot know (caption "TavroPOS Message")
-// An answer that was found before a request (the first sentence is the
-// message of a stale answer file).
-QString staleAnswerText(const QString& answerFile, const QString& line, bool tip);
+// An answer file found before a request, and what its answer means (two
+// messages, so that each fits its box).
+QString staleAnswerText(const QString& answerFile);
+QString staleOutcomeText(const QString& line, bool tip);
 // An answer that turned up as the terminal stopped waiting.
 QString lateAnswerText(const QString& line, bool tip);
 // The program took the request but never answered.

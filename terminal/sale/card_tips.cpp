@@ -164,7 +164,8 @@ bool CardTips::send(SaleCore& core, double tran, double tip)
     }
     const QString line = tipRequest(request, header, card, tip);
     if (const auto stale = exchange.removeStaleAnswer(settings)) {
-        screen.MessageOk(staleAnswerText(files.answer, *stale, true), messageCaption);
+        screen.MessageOk(staleAnswerText(files.answer), messageCaption);
+        screen.MessageOk(staleOutcomeText(*stale, true), messageCaption);
         return false;
     }
     exchange.writeRequest(settings, line);
@@ -217,6 +218,14 @@ void CardTips::finish(SaleCore& core, const QString& line)
     } catch (const std::exception& e) {
         tips.Cancel();
         core.screen().HandleException(e);
+        // The card program has the tip; only this store's note of it is missing,
+        // so a second tip on the sale is not asked about.
+        core.screen().MessageOk(
+            Format(QStringLiteral("Tip amount has been added, but it could not be recorded with "
+                                  "transaction %.0f."),
+                   pending.tran),
+            messageCaption);
+        return;
     }
     core.screen().MessageOk(QStringLiteral("Tip amount has been added."), messageCaption);
 }

@@ -181,14 +181,14 @@ TEST_F(CardDialogTest, ALateAnswerIsLoggedAndReportedAsOutcomeUnknown)
         clickButton(cc, QStringLiteral("dxButton2"));
     }));
     const QStringList shown = boxes();
-    ASSERT_EQ(shown.size(), 3);
+    ASSERT_EQ(shown.size(), 4);
     EXPECT_EQ(shown[0], message(tavro::terminal::unansweredText(false)));
-    EXPECT_TRUE(shown[1].startsWith(
-        message(QStringLiteral("An answer file currently exists on your system. This answer file "
-                               "will be deleted. Path=")
-                + ccFile("ICVER1.ANS"))));
-    EXPECT_TRUE(shown[1].contains(QStringLiteral("Outcome unknown")));
-    EXPECT_TRUE(shown[1].contains(QStringLiteral("\"Y000001\"")));
+    EXPECT_EQ(shown[1],
+              message(QStringLiteral("An answer file currently exists on your system. This answer "
+                                     "file will be deleted. Path=")
+                      + ccFile("ICVER1.ANS")));
+    EXPECT_TRUE(shown[2].startsWith(message(QStringLiteral("Outcome unknown"))));
+    EXPECT_TRUE(shown[2].contains(QStringLiteral("\"Y000001\"")));
     EXPECT_TRUE(cardtest::fileBytes(ccFile("cclate.log")).contains("\"Y000001\""));
 }
 

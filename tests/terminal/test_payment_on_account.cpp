@@ -282,6 +282,20 @@ TEST_F(PaymentOnAccountTest, AStationWithoutAnAccountSlotRefusesEveryPayment)
     EXPECT_DOUBLE_EQ(customer()["OPEN_BAL"].toDouble(), 100);
 }
 
+TEST_F(PaymentOnAccountTest, AnAmountBeyondWhatATenderTakesIsRefused)
+{
+    station();
+    startStation();
+    pay(QStringLiteral("CS - Cash"), 100000000.00);
+    EXPECT_TRUE(messages().join('\n').contains(
+        QStringLiteral("The amount that you have entered is invalid.  Payment on account was not "
+                       "processed.")));
+    EXPECT_EQ(saletest::rowCount("KRCSHEAD"), 0);
+    EXPECT_EQ(saletest::rowCount("KRARINVS"), 0);
+    EXPECT_DOUBLE_EQ(customer()["OPEN_BAL"].toDouble(), 100);
+    EXPECT_TRUE(fixture.spooler().jobs().isEmpty());
+}
+
 TEST_F(PaymentOnAccountTest, AFailingWriteKeepsNothingOfThePayment)
 {
     station();

@@ -4,9 +4,11 @@
 // without a usable key or a pre-authorisation.
 #include "tests/terminal/card_fixture.h"
 
+#include "platform/db/fault_injector.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/timer.h"
+#include "terminal/dialogs/creditcard.h"
 #include "terminal/sale/card_protection.h"
 #include "tests/support/gui/gui_actions.h"
 
@@ -120,6 +122,58 @@ TEST_F(TipTest, AnApprovedTipIsWrittenIntoThePreauthorisation)
     fixture.host().verify();
 }
 
+TEST_F(TipTest, AnApprovedTipThatCannotBeRecordedSaysSo)
+{
+    keepPreauthorisation();
+    startWithCards(QStringLiteral("Food=1"));
+    addTip(QStringLiteral("1052"), QStringLiteral("3"));
+    const cardtest::Simulator simulator(ccDir, {});
+    tavro::db::FaultInjector::setFailAfter(0);
+    pump();
+    const bool fired = tavro::db::FaultInjector::fired();
+    tavro::db::FaultInjector::reset();
+    ASSERT_TRUE(fired);
+    const QStringList shown = boxes();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("TavroPOS Message: Tip amount has been added, but it "
+                                           "could not be recorded with transaction 1052."));
+    EXPECT_DOUBLE_EQ(tipRow()["TIP_AMT"].toDouble(), 0);
+    EXPECT_TRUE(tipRow()["PROCESSED"].toString().isEmpty());
+}
+
+TEST_F(TipTest, ACardDialogCancelledWhileATipWaitsLeavesTheTipRequest)
+{
+    keepPreauthorisation();
+    startWithCards(QStringLiteral("Food=1"));
+    addTip(QStringLiteral("1052"), QStringLiteral("2"));
+    ASSERT_TRUE(QFileInfo::exists(ccFile("ICVER1.REQ")));
+    fixture.host().expectForm(QStringLiteral("TwCreditCard"), [](TForm& form) {
+        setText(form, QStringLiteral("eCC"), card);
+        setText(form, QStringLiteral("eMonth"), QStringLiteral("12"));
+        setText(form, QStringLiteral("eYear"), QStringLiteral("25"));
+        clickButton(form, QStringLiteral("dxButton1"));
+        clickButton(form, QStringLiteral("dxButton2"));
+    });
+    tavro::terminal::CardAuthorisation what;
+    what.tran = 1053;
+    what.amount = 5;
+    wCreditCard->Prepare(what);
+    wCreditCard->ShowModal();
+    fixture.host().verify();
+    EXPECT_FALSE(wCreditCard->Approved);
+    EXPECT_EQ(boxes(), (QStringList{QStringLiteral("TavroPOS Message: A card request of this "
+                                                   "station is waiting for its answer.  Try "
+                                                   "again when it has been answered."),
+                                    QStringLiteral("TavroPOS Message: Credit Card validation has "
+                                                   "been cancelled by the user.")}));
+    // The tip's request is still out, and its answer still ends the tip.
+    EXPECT_TRUE(QFileInfo::exists(ccFile("ICVER1.REQ")));
+    const cardtest::Simulator simulator(ccDir, {});
+    pump();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("TavroPOS Message: Tip amount has been added.")});
+    EXPECT_DOUBLE_EQ(tipRow()["TIP_AMT"].toDouble(), 2);
+}
+
 TEST_F(TipTest, AFixedWidthTipSendsTheStoredCardAndTheApprovalAndTimesOut)
 {
     keepPreauthorisation();
@@ -199,9 +253,10 @@ TEST_F(TipTest, AStaleAnswerIsReportedAndTheTipIsNotSent)
     stale.close();
     addTip(QStringLiteral("1052"), QStringLiteral("1"));
     const QStringList shown = boxes();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("Outcome unknown")));
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("this tip has not been sent")));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("This answer file will be deleted. Path=")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("Outcome unknown")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("this tip has not been sent")));
     EXPECT_FALSE(QFileInfo::exists(ccFile("ICVER1.ANS")));
     EXPECT_FALSE(QFileInfo::exists(ccFile("ICVER1.REQ")));
     EXPECT_TRUE(cardtest::fileBytes(ccFile("cclate.log")).contains("\"Y000009\""));
