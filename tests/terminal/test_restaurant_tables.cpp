@@ -204,6 +204,61 @@ TEST_F(RestaurantTablesTest, ATakenTableBringsItsSaleBack)
     tavro::test::endSale();
 }
 
+TEST_F(RestaurantTablesTest, ATableTakesOverTheScreenAndItsSaleRunsAtThisStation)
+{
+    // T2's sale was started at station S2 and holds two colas.
+    fixture.addRow("KRCSHEAD", {{"HD_TRAN", 900},
+                                {"HD_TYPE", "O"},
+                                {"HD_STAT", "S2"},
+                                {"HD_CODE", "CASH"},
+                                {"HD_DATE", QDate(2024, 3, 15)},
+                                {"HD_SBTL", 2.5},
+                                {"HD_TOTAL", 2.5},
+                                {"HD_BAL", 2.5}});
+    fixture.addRow("KRCSBODY", {{"BD_TRAN", 900},
+                                {"BD_REF", 5},
+                                {"BD_TYPE", "I"},
+                                {"BD_ITEM", "COLA"},
+                                {"BD_DESC", "Cola 12oz"},
+                                {"BD_QUAN", 2},
+                                {"BD_PRICE", 1.25},
+                                {"BD_EXT", 2.5},
+                                {"BD_TXBL", "N"}});
+    fixture.addRow("KRCSTABL", {{"TBL_CODE", "T2"}, {"TBL_TRAN", 900}});
+    startWithTables();
+    pick("T1");
+    ASSERT_EQ(Form1->Context().Tran(), 1000);
+    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+
+    // T2's sale replaces the running one on the screen, rebuilt from its lines.
+    pick("T2");
+    ASSERT_TRUE(Form1->Context().SaleStarted());
+    EXPECT_EQ(Form1->Context().Tran(), 900);
+    const QStringList lines = receipt();
+    EXPECT_EQ(lines.filter("Cola 12oz"), QStringList({"Cola 12oz"}));
+    EXPECT_EQ(lines.filter("Trans 900").size(), 1);
+    EXPECT_TRUE(lines.filter("1000").isEmpty());
+    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({"", "Balance       $2.50", ""}));
+    EXPECT_EQ(Form1->llines->Caption(), "Lines: 1 Units: 2");
+    EXPECT_EQ(header(900).value("HD_STAT").toString().trimmed(), "S1");
+    // The sale that left the screen stays stored at its table.
+    EXPECT_EQ(header(1000).value("HD_TYPE").toString(), "O");
+    EXPECT_EQ(line(1000, 5).value("BD_ITEM").toString().trimmed(), "COLA");
+
+    // Paid here: its tender goes to this station and the table is free.
+    Form1->Tender("CS", "2.50");
+    EXPECT_FALSE(Form1->Context().SaleStarted());
+    EXPECT_EQ(header(900).value("HD_TYPE").toString(), "I");
+    EXPECT_EQ(occupations(), QStringList({"T1|1000"}));
+
+    // T1 brings the first sale back with its line.
+    pick("T1");
+    EXPECT_EQ(Form1->Context().Tran(), 1000);
+    EXPECT_EQ(receipt().filter("Cola 12oz"), QStringList({"Cola 12oz"}));
+    EXPECT_EQ(Form1->llines->Caption(), "Lines: 1 Units: 1");
+    tavro::test::endSale();
+}
+
 TEST_F(RestaurantTablesTest, AStaleOccupationIsToldAndRemoved)
 {
     seated("T2", 777, QString()); // no such transaction
