@@ -19,6 +19,7 @@
 #include "tests/terminal/sale_fixture.h"
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -328,15 +329,44 @@ TEST_F(RestaurantTablesTest, ARefusedSaleLeavesNoTableWaiting)
     EXPECT_TRUE(occupations().isEmpty());
 }
 
-TEST_F(RestaurantTablesTest, APaidSaleFreesItsTable)
+TEST_F(RestaurantTablesTest, AClosedOrDeletedSaleFreesItsTableAKeptOneStays)
 {
+    fixture.addRow("KRMNMENU", {{"FUNC", "DS"}, {"NAME", "Delete Sale"}});
     startWithTables();
-    pick("T1");
-    ASSERT_EQ(occupations(), QStringList({"T1|1000"}));
-    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
-    Form1->Tender("CS", "5.00");
-    EXPECT_EQ(header(1000).value("HD_TYPE").toString(), "I");
-    EXPECT_TRUE(occupations().isEmpty());
+    const struct
+    {
+        const char* name;
+        std::function<void()> end;
+        const char* type;
+        bool seated;
+    } cases[] = {
+        {"paid", [] { Form1->Tender("CS", "5.00"); }, "I", false},
+        {"deleted",
+         [this] {
+             fixture.host().expectForm("TwMessageYesNo", mrYes);
+             Form1->bf4Click();
+         },
+         "D", false},
+        {"kept",
+         [this] {
+             fixture.host().expectForm("TwMessageYesNo", mrNo); // no deposit receipt
+             Form1->SaveOrder();
+         },
+         "O", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pick("T1");
+        ASSERT_TRUE(Form1->Context().SaleStarted());
+        const double tran = Form1->Context().Tran();
+        Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+        c.end();
+        fixture.host().verify();
+        EXPECT_FALSE(Form1->Context().SaleStarted());
+        EXPECT_EQ(header(tran).value("HD_TYPE").toString(), c.type);
+        EXPECT_EQ(occupations(),
+                  c.seated ? QStringList({"T1|" + QString::number(tran)}) : QStringList());
+    }
 }
 
 TEST_F(RestaurantTablesTest, ATableTakenMeanwhileIsNotSeatedTwice)
