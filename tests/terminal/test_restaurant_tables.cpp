@@ -319,6 +319,23 @@ TEST_F(RestaurantTablesTest, ASaleClosedWhileThePlanIsOpenIsNotBroughtBack)
     tavro::test::endSale();
 }
 
+TEST_F(RestaurantTablesTest, AClosedTablesSaleClickedDuringASaleIsOnlyTold)
+{
+    seated("T2", 900, "I"); // closed after the plan was drawn
+    startWithTables();
+    pick("T1");
+    ASSERT_EQ(Form1->Context().Tran(), 1000);
+    messages();
+    // Drawing the plan for T1 freed T2; as if its sale closed after the plan
+    // was drawn, the occupation is back when T2 is clicked.
+    fixture.addRow("KRCSTABL", {{"TBL_CODE", "T2"}, {"TBL_TRAN", 900}});
+    Form1->TakeUpTable("T2");
+    EXPECT_EQ(messages(), QStringList({"TavroPOS Message: The sale at table T2 has been closed."}));
+    EXPECT_EQ(Form1->Context().Tran(), 1000);
+    EXPECT_EQ(occupations(), QStringList({"T1|1000"}));
+    tavro::test::endSale();
+}
+
 TEST_F(RestaurantTablesTest, ARefusedSaleLeavesNoTableWaiting)
 {
     startWithTables();
