@@ -11,6 +11,7 @@
 #include "platform/vcl/rich_edit.h"
 #include "terminal/dialogs/krremtab_form.h"
 #include "terminal/sale/restaurant_tables.h"
+#include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
 
 void TForm1::AssignTable()
@@ -75,7 +76,7 @@ void TForm1::TakeUpTable(const QString& Code)
         return;
     }
     ReloadSale();
-    const double balance = tavro::db::num(*dm->tbkrcshead, "HD_BAL");
+    const double balance = tavro::db::num(tavro::terminal::locateSaleHeader(Core()), "HD_BAL");
     ShowBalance(QStringLiteral("Balance"), balance, tavro::terminal::BalanceColour::Red);
     AddReceiptLines({QString(), Format(QStringLiteral("Balance %11.2m"), balance), QString()});
     RichEdit1->ScrollToEnd();
