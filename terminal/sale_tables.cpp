@@ -8,14 +8,11 @@
 #include "platform/db/tbtable.h"
 #include "platform/rtl/format.h"
 #include "platform/vcl/button_edit.h"
-#include "platform/vcl/group_box.h"
-#include "platform/vcl/label.h"
+#include "platform/vcl/rich_edit.h"
 #include "terminal/dialogs/krremtab_form.h"
 #include "terminal/sale/restaurant_tables.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
-
-#include <QColor>
 
 void TForm1::AssignTable()
 {
@@ -40,6 +37,22 @@ void TForm1::TakeUpTable(const QString& Code)
 {
     using tavro::terminal::TableState;
     const tavro::terminal::TableStatus status = tavro::terminal::tableStatus(Code);
+    // The table's sale was closed since the plan was drawn: never bring a
+    // closed invoice back.
+    const auto closed = [this, &Code] {
+        tavro::terminal::freeTable(Code);
+        const QString text
+            = QStringLiteral("The sale at table ") + Code + QStringLiteral(" has been closed.");
+        if (Context().SaleStarted()) {
+            MessageOk(text, QStringLiteral("TavroPOS Message"));
+            return;
+        }
+        if (MessageYesNo(
+                text + QStringLiteral(" Would you like to start a new sale at this table?"),
+                QStringLiteral("TavroPOS Question"), QStringLiteral("&Yes"), QStringLiteral("&No"))
+            == mrYes)
+            SeatNewSale(Code);
+    };
     switch (status.state) {
     case TableState::Taken:
         break;
@@ -47,15 +60,7 @@ void TForm1::TakeUpTable(const QString& Code)
         SeatNewSale(Code);
         return;
     case TableState::Closed:
-        // The table's sale was closed meanwhile: never bring a closed invoice back.
-        tavro::terminal::freeTable(Code);
-        if (MessageYesNo(QStringLiteral("The sale at table ") + Code
-                             + QStringLiteral(" has been closed. Would you like to start a new "
-                                              "sale at this table?"),
-                         QStringLiteral("TavroPOS Question"), QStringLiteral("&Yes"),
-                         QStringLiteral("&No"))
-            == mrYes)
-            SeatNewSale(Code);
+        closed();
         return;
     case TableState::Missing:
         MessageOk(QStringLiteral("There transaction was not found."),
@@ -66,23 +71,15 @@ void TForm1::TakeUpTable(const QString& Code)
         return;
     }
 
-    TtbTable& head = *dm->tbkrcshead;
-    if (!tavro::terminal::findOn(head, QStringLiteral("HD_TRAN"), {status.tran}))
+    if (!tavro::terminal::takeUpTableSale(Core(), status.tran)) {
+        closed();
         return;
-    // A sale running on the screen is replaced there; it stays stored as it was.
-    tavro::terminal::SaleContext& context = Context();
-    if (context.SaleStarted())
-        context.finishSale();
-    context.startSale(status.tran);
-    eStat->setEnabled(false);
-    gbSale->Show();
+    }
     ReloadSale();
-    const double balance = tavro::db::num(head, "HD_BAL");
-    lTitle->setFontColor(Qt::red);
-    lBalance->setFontColor(Qt::red);
-    lTitle->setCaption(QStringLiteral("Balance"));
-    lBalance->setCaption(Format(QStringLiteral("%11.2m"), balance));
+    const double balance = tavro::db::num(tavro::terminal::locateSaleHeader(Core()), "HD_BAL");
+    ShowBalance(QStringLiteral("Balance"), balance, tavro::terminal::BalanceColour::Red);
     AddReceiptLines({QString(), Format(QStringLiteral("Balance %11.2m"), balance), QString()});
+    RichEdit1->ScrollToEnd();
 }
 
 void TForm1::SeatNewSale(const QString& Code)

@@ -17,6 +17,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 using tavro::terminal::EditorValue;
 using tavro::terminal::Question;
@@ -186,6 +187,11 @@ bool questionFormEnter(TForm& form, QKeyEvent& event)
     if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
         return false;
     event.accept();
+    // On OK or Cancel, Enter presses it: the operator has gone past every answer.
+    if (auto* button = qobject_cast<QPushButton*>(form.focusWidget())) {
+        button->click();
+        return true;
+    }
     form.SelectNext();
     return true;
 }

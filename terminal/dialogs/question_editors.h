@@ -28,9 +28,11 @@ QStringList buildQuestionEditors(TForm& form, QWidget& panel,
 // The value of every control on `panel` whose name begins with "Q", first to last.
 QList<tavro::terminal::EditorValue> questionEditorValues(const QWidget& panel);
 
-// Enter on a question form moves on to the next control and never closes the
-// form: a code scanned while the questions are shown must not be stored as an
-// answer behind the operator's back. True when the key was Enter.
+// Enter on a question form's editor moves on to the next control and never
+// closes the form: a code scanned while the questions are shown must not be
+// stored as an answer behind the operator's back. On the OK or Cancel button,
+// which Enter reaches after the last editor, it presses the button. True when
+// the key was Enter.
 bool questionFormEnter(TForm& form, QKeyEvent& event);
 
 // Frees every control on `panel`, from the last to the first.

@@ -7,8 +7,10 @@
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtable.h"
 #include "platform/db/tbtransaction.h"
+#include "platform/rtl/strutils.h"
 #include "terminal/sale/own_views.h"
 #include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
 #include "terminal/tillbrookdm.h"
 
@@ -133,6 +135,36 @@ TableStatus tableStatus(const QString& code)
         }
     }
     return stale.value_or(TableStatus{TableState::Free, 0});
+}
+
+bool takeUpTableSale(SaleCore& core, double Tran)
+{
+    SaleContext& context = core.context();
+    SaleScreen& screen = core.screen();
+    TtbTable& head = *dm->tbkrcshead;
+    head.Refresh();
+    if (!findOn(head, QStringLiteral("HD_TRAN"), {Tran}) || !isOpenSaleType(str(head, "HD_TYPE")))
+        return false;
+    const QString station = context.StationCode();
+    if (!station.isEmpty() && Trim(str(head, "HD_STAT")) != Trim(station)) {
+        head.Edit();
+        try {
+            tavro::db::setStr(head, "HD_STAT", station);
+            head.Post();
+        } catch (...) {
+            head.Cancel();
+            throw;
+        }
+    }
+    if (context.SaleStarted()) {
+        // Off the screen, with its customer box; its rows stay as they are.
+        context.finishSale();
+        screen.ClearReceipt();
+        screen.ShowSaleFinished();
+    }
+    context.startSale(Tran);
+    screen.ShowSaleStarted();
+    return true;
 }
 
 void freeTable(const QString& code)

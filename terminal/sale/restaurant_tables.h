@@ -50,6 +50,14 @@ struct TableStatus
 };
 TableStatus tableStatus(const QString& code);
 
+// A taken table's open sale Tran comes to this terminal's screen: a sale running
+// here leaves the screen (it stays stored as it was) and Tran runs instead. A
+// sale seated at another station runs at this one from now on, so its tenders
+// go to this station's shift. False, and nothing changes, when the sale is no
+// longer open (closed or deleted at another terminal meanwhile). The caller
+// then shows it with ReloadSale.
+bool takeUpTableSale(SaleCore& core, double Tran);
+
 // Removes every occupation of the table (a stale or closed sale's).
 void freeTable(const QString& code);
 // Removes the occupations of sale Tran: its table is free again.

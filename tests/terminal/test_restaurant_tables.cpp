@@ -19,6 +19,7 @@
 #include "tests/terminal/sale_fixture.h"
 
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -204,6 +205,61 @@ TEST_F(RestaurantTablesTest, ATakenTableBringsItsSaleBack)
     tavro::test::endSale();
 }
 
+TEST_F(RestaurantTablesTest, ATableTakesOverTheScreenAndItsSaleRunsAtThisStation)
+{
+    // T2's sale was started at station S2 and holds two colas.
+    fixture.addRow("KRCSHEAD", {{"HD_TRAN", 900},
+                                {"HD_TYPE", "O"},
+                                {"HD_STAT", "S2"},
+                                {"HD_CODE", "CASH"},
+                                {"HD_DATE", QDate(2024, 3, 15)},
+                                {"HD_SBTL", 2.5},
+                                {"HD_TOTAL", 2.5},
+                                {"HD_BAL", 2.5}});
+    fixture.addRow("KRCSBODY", {{"BD_TRAN", 900},
+                                {"BD_REF", 5},
+                                {"BD_TYPE", "I"},
+                                {"BD_ITEM", "COLA"},
+                                {"BD_DESC", "Cola 12oz"},
+                                {"BD_QUAN", 2},
+                                {"BD_PRICE", 1.25},
+                                {"BD_EXT", 2.5},
+                                {"BD_TXBL", "N"}});
+    fixture.addRow("KRCSTABL", {{"TBL_CODE", "T2"}, {"TBL_TRAN", 900}});
+    startWithTables();
+    pick("T1");
+    ASSERT_EQ(Form1->Context().Tran(), 1000);
+    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+
+    // T2's sale replaces the running one on the screen, rebuilt from its lines.
+    pick("T2");
+    ASSERT_TRUE(Form1->Context().SaleStarted());
+    EXPECT_EQ(Form1->Context().Tran(), 900);
+    const QStringList lines = receipt();
+    EXPECT_EQ(lines.filter("Cola 12oz"), QStringList({"Cola 12oz"}));
+    EXPECT_EQ(lines.filter("Trans 900").size(), 1);
+    EXPECT_TRUE(lines.filter("1000").isEmpty());
+    EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({"", "Balance       $2.50", ""}));
+    EXPECT_EQ(Form1->llines->Caption(), "Lines: 1 Units: 2");
+    EXPECT_EQ(header(900).value("HD_STAT").toString().trimmed(), "S1");
+    // The sale that left the screen stays stored at its table.
+    EXPECT_EQ(header(1000).value("HD_TYPE").toString(), "O");
+    EXPECT_EQ(line(1000, 5).value("BD_ITEM").toString().trimmed(), "COLA");
+
+    // Paid here: its tender goes to this station and the table is free.
+    Form1->Tender("CS", "2.50");
+    EXPECT_FALSE(Form1->Context().SaleStarted());
+    EXPECT_EQ(header(900).value("HD_TYPE").toString(), "I");
+    EXPECT_EQ(occupations(), QStringList({"T1|1000"}));
+
+    // T1 brings the first sale back with its line.
+    pick("T1");
+    EXPECT_EQ(Form1->Context().Tran(), 1000);
+    EXPECT_EQ(receipt().filter("Cola 12oz"), QStringList({"Cola 12oz"}));
+    EXPECT_EQ(Form1->llines->Caption(), "Lines: 1 Units: 1");
+    tavro::test::endSale();
+}
+
 TEST_F(RestaurantTablesTest, AStaleOccupationIsToldAndRemoved)
 {
     seated("T2", 777, QString()); // no such transaction
@@ -263,6 +319,23 @@ TEST_F(RestaurantTablesTest, ASaleClosedWhileThePlanIsOpenIsNotBroughtBack)
     tavro::test::endSale();
 }
 
+TEST_F(RestaurantTablesTest, AClosedTablesSaleClickedDuringASaleIsOnlyTold)
+{
+    seated("T2", 900, "I"); // closed after the plan was drawn
+    startWithTables();
+    pick("T1");
+    ASSERT_EQ(Form1->Context().Tran(), 1000);
+    messages();
+    // Drawing the plan for T1 freed T2; as if its sale closed after the plan
+    // was drawn, the occupation is back when T2 is clicked.
+    fixture.addRow("KRCSTABL", {{"TBL_CODE", "T2"}, {"TBL_TRAN", 900}});
+    Form1->TakeUpTable("T2");
+    EXPECT_EQ(messages(), QStringList({"TavroPOS Message: The sale at table T2 has been closed."}));
+    EXPECT_EQ(Form1->Context().Tran(), 1000);
+    EXPECT_EQ(occupations(), QStringList({"T1|1000"}));
+    tavro::test::endSale();
+}
+
 TEST_F(RestaurantTablesTest, ARefusedSaleLeavesNoTableWaiting)
 {
     startWithTables();
@@ -273,15 +346,44 @@ TEST_F(RestaurantTablesTest, ARefusedSaleLeavesNoTableWaiting)
     EXPECT_TRUE(occupations().isEmpty());
 }
 
-TEST_F(RestaurantTablesTest, APaidSaleFreesItsTable)
+TEST_F(RestaurantTablesTest, AClosedOrDeletedSaleFreesItsTableAKeptOneStays)
 {
+    fixture.addRow("KRMNMENU", {{"FUNC", "DS"}, {"NAME", "Delete Sale"}});
     startWithTables();
-    pick("T1");
-    ASSERT_EQ(occupations(), QStringList({"T1|1000"}));
-    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
-    Form1->Tender("CS", "5.00");
-    EXPECT_EQ(header(1000).value("HD_TYPE").toString(), "I");
-    EXPECT_TRUE(occupations().isEmpty());
+    const struct
+    {
+        const char* name;
+        std::function<void()> end;
+        const char* type;
+        bool seated;
+    } cases[] = {
+        {"paid", [] { Form1->Tender("CS", "5.00"); }, "I", false},
+        {"deleted",
+         [this] {
+             fixture.host().expectForm("TwMessageYesNo", mrYes);
+             Form1->bf4Click();
+         },
+         "D", false},
+        {"kept",
+         [this] {
+             fixture.host().expectForm("TwMessageYesNo", mrNo); // no deposit receipt
+             Form1->SaveOrder();
+         },
+         "O", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pick("T1");
+        ASSERT_TRUE(Form1->Context().SaleStarted());
+        const double tran = Form1->Context().Tran();
+        Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+        c.end();
+        fixture.host().verify();
+        EXPECT_FALSE(Form1->Context().SaleStarted());
+        EXPECT_EQ(header(tran).value("HD_TYPE").toString(), c.type);
+        EXPECT_EQ(occupations(),
+                  c.seated ? QStringList({"T1|" + QString::number(tran)}) : QStringList());
+    }
 }
 
 TEST_F(RestaurantTablesTest, ATableTakenMeanwhileIsNotSeatedTwice)

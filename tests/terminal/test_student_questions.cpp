@@ -183,7 +183,11 @@ TEST_F(StudentQuestionsTest, InvoiceQuestionsGetAnEditorOfEachTypeAndFlagTheAnsw
         text->setText("None today");
         date->setDate(QDate(2024, 3, 15));
         check->setChecked(true);
-        clickButton(form, "dxButton1");
+        // Enter on the last editor goes on to OK, where it saves.
+        choice->setFocus();
+        tavro::test::pressKey(choice, VK_RETURN);
+        ASSERT_EQ(form.focusWidget(), editor<QWidget>(form, "dxButton1"));
+        tavro::test::pressKey(form.focusWidget(), VK_RETURN);
         EXPECT_EQ(form.ModalResult(), mrOk);
     });
     Form1->InvoiceQuestions(500);
