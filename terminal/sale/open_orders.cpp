@@ -10,6 +10,7 @@
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/textfile.h"
 #include "terminal/sale/receipt_finish.h"
+#include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/sale_constants.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_finish.h"
@@ -53,8 +54,7 @@ QStringList depositReceiptLines(const DepositAmounts& amounts, const QStringList
     QStringList lines;
     if (taxLines)
         lines << *taxLines << QString();
-    lines << Format(QStringLiteral("Subtotal       %11.2m"), amounts.total - amounts.tax)
-          << Format(QStringLiteral("%-15s%11.2m"), taxLabel, amounts.tax);
+    lines << subtotalAndTaxLines(amounts.total, amounts.tax, taxLabel);
     if (ccFood) {
         lines << Format(QStringLiteral("Amount         %11.2m"), amounts.total)
               << QStringLiteral("Tip        _______________")

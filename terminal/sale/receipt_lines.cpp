@@ -98,4 +98,11 @@ QString lineCountsCaption(int lines, int units)
            + QString::number(units);
 }
 
+QStringList subtotalAndTaxLines(double total, double tax, const QString& taxLabel)
+{
+    const double cents = Round2(tax);
+    return {Format(QStringLiteral("Subtotal       %11.2m"), total - cents),
+            Format(QStringLiteral("%-15s%11.2m"), taxLabel, cents)};
+}
+
 } // namespace tavro::terminal

@@ -44,6 +44,11 @@ QString studentLine(const QString& code, const QString& lastName, const QString&
 QString poleItemLine(const QString& description, double quantity, double ext);
 QString poleTotalLine(double total);
 
+// "Subtotal" (the total less the tax) and the tax line under TaxLabel. The
+// stored tax may hold fractions of a cent; it is taken to the cent first, so
+// the two lines add up to the total printed under them.
+QStringList subtotalAndTaxLines(double total, double tax, const QString& taxLabel);
+
 // "Lines: n Units: m".
 QString lineCountsCaption(int lines, int units);
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strutils.h"
 #include "terminal/sale/lock_retry.h"
+#include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_finish.h"
 #include "terminal/sale/sale_recalc.h"
@@ -323,8 +324,7 @@ TenderResult Tender(SaleCore& core, const QString& Code, const QString& AmountTe
         QStringList lines;
         if (printTax)
             lines << taxDetailLines(*head);
-        lines << Format(QStringLiteral("Subtotal       %11.2m"), total - tax)
-              << Format(QStringLiteral("%-15s%11.2m"), settings.TaxLabel, tax);
+        lines << subtotalAndTaxLines(total, tax, settings.TaxLabel);
         return lines;
     };
 

@@ -50,11 +50,8 @@ int runWorker(const std::string& mode)
     }
 }
 
-[[maybe_unused]] const bool workerDone = [] {
-    if (const char* mode = std::getenv(workerVariable))
-        ::_exit(runWorker(mode));
-    return true;
-}();
+[[maybe_unused]] const bool workerDone
+    = tavro::test::runAsWorkerWhenAsked(workerVariable, runWorker);
 
 class RestaurantTablesTest : public SaleTest
 {

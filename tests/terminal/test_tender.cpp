@@ -260,6 +260,21 @@ TEST_F(TenderFlow, PartialTenderLeavesTheBalanceAndTakesNoInvoiceNumber)
     EXPECT_DOUBLE_EQ(dm->tbkrcsbody->FieldByName("BD_EXT").AsFloat(), 4);
 }
 
+TEST_F(TenderFlow, TheSubtotalAndTaxLinesAddUpToTheTotalWhenTheTaxHoldsPartsOfACent)
+{
+    // 1.50 taxed at 7 %: the header keeps the tax as 0.105 and the total as 1.61.
+    startSale(1.61);
+    TtbTable& head = *dm->tbkrcshead;
+    ASSERT_TRUE(head.FindKey({7}));
+    head.Edit();
+    head.FieldByName("HD_TAX").setAsFloat(0.105);
+    head.Post();
+    Form1->Tender("CS", "1.00");
+    const QStringList lines = receipt();
+    EXPECT_TRUE(lines.contains("Subtotal             $1.50")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Sales Tax            $0.11")) << lines.join('\n').toStdString();
+}
+
 TEST_F(TenderFlow, SecondTenderClosesWithChangeOutOfSlotOne)
 {
     startSale(10);
