@@ -143,12 +143,21 @@ void TForm1::estatPropertiesValidate(QString& DisplayValue, QString& ErrorText, 
     Q_UNUSED(ErrorText);
     Q_UNUSED(Error);
     m_loggedInStation.clear();
-    if (!ValidStation(DisplayValue)) {
-        // A station the login offer has just logged in stays in the box for the
-        // operator to confirm; any other refused entry is emptied.
-        DisplayValue = m_loggedInStation;
-        eStat->SetFocus();
+    if (!ValidStation(DisplayValue))
+        DisplayValue = AcceptLoggedInStation();
+}
+
+QString TForm1::AcceptLoggedInStation()
+{
+    // A station the login offer has just logged in is taken as entered, and the
+    // next entry is the item: a scan then rings instead of being typed on to the
+    // station's code. Any other refused entry is emptied and keeps the focus.
+    if (!m_loggedInStation.isEmpty() && ValidStation(m_loggedInStation)) {
+        eMain->SetFocus();
+        return m_loggedInStation;
     }
+    eStat->SetFocus();
+    return {};
 }
 
 void TForm1::eStatPropertiesButtonClick()
@@ -159,10 +168,8 @@ void TForm1::eStatPropertiesButtonClick()
         return;
     eStat->setText(value);
     m_loggedInStation.clear();
-    if (!ValidStation(eStat->Text())) {
-        eStat->setText(m_loggedInStation);
-        eStat->SetFocus();
-    }
+    if (!ValidStation(eStat->Text()))
+        eStat->setText(AcceptLoggedInStation());
 }
 
 // --- the item and the quantity

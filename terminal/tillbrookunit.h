@@ -239,6 +239,9 @@ private:
     void connectEntryHandlers();
     // The station the last login from the sale screen logged in.
     QString m_loggedInStation;
+    // After a refused station entry: the station just logged in, accepted, with
+    // the focus on to the item box; otherwise empty, the focus kept.
+    QString AcceptLoggedInStation();
     void runSaleCommand(const struct SaleKeyCommand& Command);
     void tenderFromItemBox(const QString& Code);
 

@@ -468,17 +468,6 @@ void touch(QWidget* button)
     QCoreApplication::processEvents();
 }
 
-// What a barcode scanner does: the code's characters and Enter, into whatever
-// has the keyboard focus.
-void scan(const QString& code)
-{
-    for (QChar ch : code) {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        tavro::test::typeText(QApplication::focusWidget(), QString(ch));
-    }
-    tavro::test::pressKey(QApplication::focusWidget(), VK_RETURN);
-}
-
 TEST_F(PageRuntimeTest, AfterEveryPageButtonAScannedItemRings)
 {
     startMode(QStringLiteral("N"));
@@ -495,7 +484,7 @@ TEST_F(PageRuntimeTest, AfterEveryPageButtonAScannedItemRings)
     int rung = 0;
     auto expectOneMoreLine = [&](const char* after) {
         SCOPED_TRACE(after);
-        scan(QStringLiteral("COLA"));
+        tavro::test::scanIntoFocus(QStringLiteral("COLA"));
         ++rung;
         EXPECT_EQ(saleLines("I").size(), rung);
         EXPECT_EQ(QApplication::focusWidget(), Form1->eMain->lineEdit());
@@ -520,7 +509,7 @@ TEST_F(PageRuntimeTest, KeysTypedIntoTheAcceptedOperatorsBoxGoToTheItemBox)
     QApplication::setActiveWindow(Form1);
     Form1->eOper->SetFocus();
     QCoreApplication::processEvents();
-    scan(QStringLiteral("COLA"));
+    tavro::test::scanIntoFocus(QStringLiteral("COLA"));
     EXPECT_EQ(Form1->eOper->Text(), QStringLiteral("OP1"));
     EXPECT_EQ(saleLines("I").size(), 1);
 }

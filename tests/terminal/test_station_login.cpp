@@ -14,6 +14,8 @@
 #include "tests/support/terminal/terminal_fixture.h"
 #include "tests/terminal/sale_fixture.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 using namespace tavro::test;
@@ -238,16 +240,21 @@ TEST_F(LoginThenSell, TheStationLoggedInFromItsOfferSellsTheNextItem)
     Form1->eStat->Clear();
     fixture.host().expectForm(QStringLiteral("TwMessageYesNo"), mrYes).withCaption("Login");
     answerLogin();
+    Form1->show();
+    QApplication::setActiveWindow(Form1);
     Form1->eStat->SetFocus();
+    QCoreApplication::processEvents();
     typeText(Form1->eStat, QStringLiteral("S2"));
     pressKey(Form1->eStat, VK_RETURN);
     fixture.host().verify();
-    // The logged-in station stays in its box for the operator to confirm.
+    // The logged-in station is taken, and the next entry is the item.
     EXPECT_EQ(Form1->eStat->Text(), QStringLiteral("S2"));
+    EXPECT_EQ(QApplication::focusWidget(), Form1->eMain->lineEdit());
     messages();
 
-    Form1->AddItem("COLA", "1", "", "Y", "Y", 0);
+    scanIntoFocus(QStringLiteral("COLA"));
     EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(Form1->eStat->Text(), QStringLiteral("S2"));
     ASSERT_TRUE(Form1->Context().SaleStarted());
     EXPECT_EQ(header(1000)["HD_STAT"].toString(), QStringLiteral("S2"));
     EXPECT_FALSE(line(1000, 5).isEmpty());

@@ -137,6 +137,15 @@ void pressKey(QWidget* target, int vk, TShiftState shift)
     loopTurn(target);
 }
 
+void scanIntoFocus(const QString& code)
+{
+    for (QChar ch : code) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "nothing has the focus";
+        typeText(QApplication::focusWidget(), QString(ch));
+    }
+    pressKey(QApplication::focusWidget(), VK_RETURN);
+}
+
 void typeText(QWidget* target, const QString& text)
 {
     if (!target)

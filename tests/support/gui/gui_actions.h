@@ -27,6 +27,9 @@ QString textOf(const TForm& form, const QString& name);
 void pressKey(QWidget* target, int vk, TShiftState shift = {});
 // Types `text` into `target` character by character as key presses.
 void typeText(QWidget* target, const QString& text);
+// What a barcode scanner does: the code's characters and Enter, into whatever
+// has the keyboard focus (a test failure when nothing has it).
+void scanIntoFocus(const QString& code);
 // The focus leaves `target` for the reason given (a Tab by default).
 void leaveFocus(QWidget* target, Qt::FocusReason reason = Qt::TabFocusReason);
 
