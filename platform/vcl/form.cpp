@@ -261,6 +261,9 @@ void TForm::setActiveControl(QWidget* control)
 
 void TForm::SelectNext(bool forward)
 {
+    // A move by key shows where the focus went, as Tab does: a button that
+    // Enter will press next must look focused.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     focusNextPrevChild(forward);
 }
 
