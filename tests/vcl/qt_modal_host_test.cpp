@@ -153,3 +153,27 @@ TEST_F(RealHost, EnterPressesTheFocusedButtonOrTheDefaultOneOnly)
         EXPECT_EQ(form.entersSeen, c.result == mrNone ? 1 : 0);
     }
 }
+
+TEST_F(RealHost, AnEnterThatMovesTheFocusOntoAButtonDoesNotPressIt)
+{
+    // As a form whose Enter moves on to the next control: the last box's Enter
+    // lands on the first button, and only the next Enter presses it.
+    TwEnter form;
+    form.OnKeyDown = [&form](int& key, TShiftState) {
+        if (key == VK_RETURN)
+            form.SelectNext();
+    };
+    QList<int> results;
+    QString landedOn;
+    QTimer::singleShot(0, &form, [&] {
+        form.eValue->setFocus();
+        tavro::test::pressKey(form.focusWidget(), VK_RETURN);
+        results << form.ModalResult();
+        landedOn = form.focusWidget()->objectName();
+        tavro::test::pressKey(form.focusWidget(), VK_RETURN);
+        results << form.ModalResult();
+    });
+    form.ShowModal();
+    EXPECT_EQ(landedOn, QStringLiteral("bOK"));
+    EXPECT_EQ(results, (QList<int>{mrNone, mrOk}));
+}
