@@ -305,6 +305,29 @@ void TMainForm::removeWindowEntry(TMDIChild* window)
             this, [this] { updateCommands(); }, Qt::QueuedConnection);
 }
 
+void TMainForm::fitToPage(QMdiSubWindow* sub, const TMDIChild* child) const
+{
+    // A page read from a file is larger than the window's design: the window
+    // grows to show all of it, as far as the work space allows.
+    const QWidget* surface = child->TavroPOS_Panel;
+    if (!surface)
+        return;
+    const QRect used = surface->childrenRect();
+    if (used.isEmpty())
+        return;
+    const QSize frame = sub->size() - child->size();
+    const QPoint inChild = surface->mapTo(child, QPoint(0, 0));
+    const QSize wanted
+        = QSize(inChild.x() + used.right() + 8, inChild.y() + used.bottom() + 8) + frame;
+    const QRect space = ClientWindow->viewport()->rect();
+    const QSize size = wanted.expandedTo(sub->size()).boundedTo(space.size());
+    sub->resize(size);
+    QPoint at = sub->pos();
+    at.setX(qBound(0, at.x(), qMax(0, space.width() - size.width())));
+    at.setY(qBound(0, at.y(), qMax(0, space.height() - size.height())));
+    sub->move(at);
+}
+
 void TMainForm::OpenPage(const QString& FileName)
 {
     auto* child = new TMDIChild;
@@ -332,6 +355,7 @@ void TMainForm::OpenPage(const QString& FileName)
             return;
         }
     }
+    fitToPage(sub, child);
     child->DreamDesigner1->setActive(true);
     auto* entry = new QAction(child->Caption(), m_windowGroup);
     entry->setCheckable(true);

@@ -19,6 +19,7 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QToolBar;
+class QMdiSubWindow;
 class TMDIChild;
 
 class TMainForm : public TForm
@@ -115,6 +116,8 @@ private:
     void tileSubWindows(Qt::Orientation orientation);
     // Where a new page window of `size` goes in the work space.
     QPoint cascadePosition(const QSize& size) const;
+    // Grows a page window that has read a page to show the whole page.
+    void fitToPage(QMdiSubWindow* sub, const TMDIChild* child) const;
     void arrangeMinimized();
 
     QActionGroup* m_windowGroup = nullptr;

@@ -15,8 +15,13 @@ int main(int argc, char** argv)
     Application->CreateForm(MainForm);
     Application->CreateForm(AboutBox);
     // At the screen's left, so the inspector and align palette fit beside it.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        MainForm->move(screen->availableGeometry().topLeft() + QPoint(8, 8));
+    // As tall as the screen allows (room kept for a title bar), so a page window
+    // can show a whole page of the sale screen's size.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        MainForm->move(free.topLeft() + QPoint(8, 8));
+        MainForm->resize(MainForm->width(), qMax(MainForm->height(), free.height() - 48));
+    }
     Application->Run();
     Application->DestroyForms();
     return 0;

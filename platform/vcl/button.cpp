@@ -23,7 +23,7 @@ TButton::TButton(QWidget* parent, const QString& name, const QString& caption)
 {
     setObjectName(name);
     setText(caption);
-    setAutoDefault(true);
+    setAutoDefault(false);
     resize(96, 43);
     connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
 }

@@ -1,7 +1,9 @@
 // TButton: the terminal forms' push button (the TdxButton role): a caption with
 // an "&" accelerator, a ModalResult that it hands to its form when clicked, an
-// OnClick event, Default and Cancel, and no focus when TabStop is off. Part of
-// the forms-on-Qt layer (platform/vcl).
+// OnClick event, Default and Cancel, and no focus when TabStop is off. Enter
+// presses the focused button, else the form's Default one (the form does it);
+// Qt's auto-default, which would make the first button take Enter, stays off.
+// Part of the forms-on-Qt layer (platform/vcl).
 #pragma once
 
 #include "platform/vcl/control.h"
@@ -27,8 +29,12 @@ public:
 
     int ModalResult() const { return m_modalResult; }
     void setModalResult(int result) { m_modalResult = result; }
-    bool Default() const { return isDefault(); }
-    void setDefault(bool on) { QPushButton::setDefault(on); }
+    bool Default() const { return m_default; }
+    void setDefault(bool on)
+    {
+        m_default = on;
+        QPushButton::setDefault(on);
+    }
     bool Cancel() const { return m_cancel; }
     void setCancel(bool on) { m_cancel = on; }
     // Off: the button takes no focus at all, so clicking it leaves the focus where it is.
@@ -43,6 +49,7 @@ public:
 
 private:
     int m_modalResult = mrNone;
+    bool m_default = false;
     bool m_cancel = false;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/vcl/modal_host.h"
 #include "platform/vcl/screen.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 
@@ -40,6 +42,31 @@ bool takesText(const QWidget* w)
         return combo->isEditable();
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
            || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// A control that takes Enter itself: a memo inserts a line, and an editor open
+// in a grid or list commits its cell.
+bool wantsEnter(const QWidget* w)
+{
+    if (!w)
+        return false;
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(w))
+        return !memo->isReadOnly();
+    if (auto* rich = qobject_cast<const QTextEdit*>(w))
+        return !rich->isReadOnly();
+    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    }
+    return false;
+}
+
+bool isPlainEnter(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    return (key->key() == Qt::Key_Return && mods == Qt::NoModifier)
+           || (key->key() == Qt::Key_Enter
+               && (mods == Qt::NoModifier || mods == Qt::KeypadModifier));
 }
 
 } // namespace
@@ -234,6 +261,9 @@ void TForm::setActiveControl(QWidget* control)
 
 void TForm::SelectNext(bool forward)
 {
+    // A move by key shows where the focus went, as Tab does: a button that
+    // Enter will press next must look focused.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     focusNextPrevChild(forward);
 }
 
@@ -295,9 +325,33 @@ TButton* TForm::cancelButton() const
     return nullptr;
 }
 
+QPushButton* TForm::enterButton() const
+{
+    auto usable = [this](const QPushButton* b) {
+        return b->window() == this && b->isEnabled() && b->isVisibleTo(this);
+    };
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && usable(focused))
+        return focused;
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        auto* button = qobject_cast<TButton*>(b);
+        if ((button ? button->Default() : b->isDefault()) && usable(b))
+            return b;
+    }
+    return nullptr;
+}
+
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    if (!watched->isWidgetType())
+        return false;
+    if (event->type() == QEvent::Polish) {
+        // Qt makes the first auto-default button of a dialog take Enter, and any
+        // button that once had the focus keep it; here only Default does.
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->window() == this)
+            b->setAutoDefault(false);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
         return false;
     auto* target = static_cast<QWidget*>(watched);
     if (target->window() != this)
@@ -309,6 +363,14 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
         return false;
     g_keySerial = ++g_keyCounter;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Enter is a dialog key, as in the class library: the focused button, else
+    // the Default one, takes it before the form's key handlers or the control.
+    if (isPlainEnter(key) && !wantsEnter(focusWidget())) {
+        if (QPushButton* button = enterButton()) {
+            button->click();
+            return true;
+        }
+    }
     const TShiftState shift = tavro::vcl::shiftFromQt(key->modifiers());
     if (m_keyPreview) {
         int vk = tavro::vcl::vkFromQtKey(key->key());
@@ -328,6 +390,11 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 
 void TForm::keyPressEvent(QKeyEvent* event)
 {
+    // An Enter no control took stays unused: the buttons had their turn first.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QPushButton;
 class TButton;
 
 class TForm : public TControl<QDialog>
@@ -126,6 +127,9 @@ public:
 private:
     bool agreesToClose(TCloseAction& action);
     TButton* cancelButton() const;
+    // The button Enter presses: the focused one, else the Default one; nullptr
+    // when there is none.
+    QPushButton* enterButton() const;
 
     int m_modalResult = mrNone;
     bool m_modal = false;

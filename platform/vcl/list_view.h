@@ -92,7 +92,12 @@ public:
     int ItemIndex() const;
     void setItemIndex(int index);
     bool RowSelect() const { return selectionBehavior() == SelectRows; }
-    void setRowSelect(bool on) { setSelectionBehavior(on ? SelectRows : SelectItems); }
+    // The whole row shows the focus too, so the line that a key would pick is plain.
+    void setRowSelect(bool on)
+    {
+        setSelectionBehavior(on ? SelectRows : SelectItems);
+        setAllColumnsShowFocus(on);
+    }
 
 private:
     TListItems m_items;

@@ -776,3 +776,35 @@ TEST(ToolWindowPlaces, BothFramesStayOnTheScreenWithTheirTitleBars)
         EXPECT_EQ(inspector.left() > c.mainFrame.right(), c.beside);
     }
 }
+
+TEST_F(Panelwright, AnOpenedPageWindowShowsTheWholePageTheWorkSpaceHolds)
+{
+    form->FileNew1->trigger();
+    form->dxBarButton1->trigger();
+    TObjectInspector* inspector = page()->DreamDesigner1->Inspector();
+    page()->DreamDesigner1->select(control(QStringLiteral("Button1")));
+    EXPECT_TRUE(inspector->setValue(QStringLiteral("Left"), qint64(440)));
+    EXPECT_TRUE(inspector->setValue(QStringLiteral("Top"), qint64(500)));
+    const QString file = path(QStringLiteral("large.tpp"));
+    saveAs(file);
+    delete page()->subWindow();
+
+    for (const QSize work : {QSize(700, 900), QSize(630, 444)}) {
+        SCOPED_TRACE(work.height());
+        form->resize(work);
+        QApplication::processEvents();
+        form->OpenPage(file);
+        QWidget* button = control(QStringLiteral("Button1"));
+        ASSERT_NE(button, nullptr);
+        const QRect shown(QPoint(0, 0), page()->size());
+        const QRect space = form->ClientWindow->viewport()->rect();
+        const QRect frame = page()->subWindow()->geometry();
+        EXPECT_TRUE(space.contains(frame)) << frame.width() << "x" << frame.height();
+        const QRect onPage
+            = button->geometry().translated(button->parentWidget()->mapTo(page(), QPoint(0, 0)));
+        if (space.height() > 700) {
+            EXPECT_TRUE(shown.contains(onPage));
+        }
+        delete page()->subWindow();
+    }
+}
