@@ -219,8 +219,10 @@ void LayerAddItem(benchmark::State& state)
         const QString code = t.randomItem();
         timed(layerTimes, [&] { Form1->AddItem(code, "1", "", "Y", "Y", 0); });
     }
-    if (!t.host.shown().isEmpty())
+    if (!t.host.shown().isEmpty()) {
+        std::fprintf(stderr, "shown while selling: %s\n", qPrintable(t.host.transcript().first()));
         state.SkipWithError("a message was shown while selling");
+    }
 }
 
 // The sale screen shown (offscreen) as the cashier sees it: the item code in the
@@ -254,8 +256,10 @@ void ScreenAddItem(benchmark::State& state)
             timed(screenEventTimes, [] { QApplication::processEvents(); });
         });
     }
-    if (!t.host.shown().isEmpty())
+    if (!t.host.shown().isEmpty()) {
+        std::fprintf(stderr, "shown while selling: %s\n", qPrintable(t.host.transcript().first()));
         state.SkipWithError("a message was shown while selling");
+    }
     Form1->hide();
 }
 
