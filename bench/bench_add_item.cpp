@@ -1,8 +1,11 @@
 // Benchmark of selling one item end to end through the real sale screen
 // (offscreen, scripted modal host) on a store of 100,000 items and a year of
-// sale history, beside the same table writes done as hand-written SQLite
-// statements in the same run. Not part of ctest.
+// sale history (100,000 sales, 1,000,000 lines), beside the same table writes
+// done as hand-written statements in the same run: the SQLite C API on the
+// embedded engine, the engine's own prepared statements (libpq) with --server.
+// Not part of ctest.
 #include "platform/db/dictionary.h"
+#include "platform/db/engine_p.h"
 #include "platform/db/store.h"
 #include "platform/os/registry.h"
 #include "platform/vcl/button_edit.h"
@@ -12,11 +15,13 @@
 #include "tests/support/gui/scripted_modal_host.h"
 
 #include "bench/bench_sqlite.h"
+#include "bench/bench_store.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,8 +31,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
+
+using namespace bench;
 
 namespace {
 
@@ -35,96 +43,90 @@ constexpr int itemCount = 100000;
 constexpr int saleCount = 100000; // about a year of one store's sales
 constexpr int linesPerSale = 10;
 constexpr int itemsPerSale = 20;
+// The hand-written side numbers its sales from here, clear of the terminal's.
+constexpr double handTranBase = 1e9;
+
+Engine g_engine = Engine::Sqlite;
 
 void exec(sqlite3* db, const char* sql)
 {
     check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql);
 }
 
-// The store, made once from the real dictionary and kept between runs.
+// The dictionary's table `name` cut down to the named fields, for a loader that
+// fills only those (the others take their defaults).
+TableDef columnsOf(const QString& name, const QStringList& fields)
+{
+    for (const TableDef& table : tavro::db::storeDictionary()) {
+        if (table.name != name)
+            continue;
+        TableDef part{table.name, {}, {}};
+        for (const QString& field : fields) {
+            const auto found = std::find_if(table.fields.begin(), table.fields.end(),
+                                            [&](const FieldDef& f) { return f.name == field; });
+            if (found == table.fields.end()) {
+                std::fprintf(stderr, "no field %s in %s\n", qPrintable(field), qPrintable(name));
+                std::exit(1);
+            }
+            part.fields.append(*found);
+        }
+        return part;
+    }
+    std::fprintf(stderr, "no table %s\n", qPrintable(name));
+    std::exit(1);
+}
+
+void fillOne(tavro::db::engine::Connection& connection, const QString& table,
+             const QStringList& fields, const QVariantList& row)
+{
+    BulkLoader(connection, columnsOf(table, fields), 1).add(row);
+}
+
+// The sale store of the real dictionary on the engine, made once and kept
+// between runs: the company, one operator and station, 100,000 items with a
+// store row each, and a year of sales with ten lines each.
 QString benchStore()
 {
-    const QString dir = QDir::temp().filePath("tavro-bench-sale-store-v1");
-    if (QFileInfo::exists(dir + "/tavro.db"))
-        return dir;
-    std::fprintf(stderr, "creating the sale benchmark store in %s ...\n", qPrintable(dir));
-    const QString building = dir + ".tmp";
-    tavro::db::createStore(building, tavro::db::storeDictionary(),
-                           tavro::db::ExistingStore::Replace);
-    sqlite3* db = nullptr;
-    check(sqlite3_open((building + "/tavro.db").toUtf8().constData(), &db), db, "open");
-    exec(db, "PRAGMA synchronous=OFF; BEGIN");
-    exec(db, "INSERT INTO \"KRMNINFO\"(\"NAME\",\"ADDR1\",\"CITY\",\"STATE\",\"ZIP\",\"PHONE1\","
-             "\"NEXT_CSTRAN\") VALUES('Bench Store','1 Main St','Springfield','IL','62701',"
-             "'555-0100',200000)");
-    exec(db, "INSERT INTO \"KRCSOPER\"(\"CODE\",\"PASS\",\"SLSP\") VALUES('OP1','11','SP1')");
-    exec(db, "INSERT INTO \"KRCSSTAT\"(\"CODE\",\"TAX_AUTH\",\"STORE\") VALUES('S1','','')");
-    exec(db, "INSERT INTO \"KRCSZFIL\"(\"STN\") VALUES('S1')");
-    exec(db, "INSERT INTO \"KRINCENT\"(\"DEF_MAX\") VALUES(0)");
-    sqlite3_stmt* item = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO \"KRINMAIN\"(\"CODE\",\"DESC\",\"PRICE_LVLS1\","
-                             "\"AVG_COST\",\"PRICE_HOW\",\"TYPE\",\"TXBL\",\"ONHAND\") "
-                             "VALUES(?,?,?,?,'F','I','N',1000)",
-                             -1, &item, nullptr),
-          db, "prepare items");
-    sqlite3_stmt* stock = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO \"KRINSTOR\"(\"CODE\",\"NUM\",\"ONHAND\") "
-                             "VALUES(?,'     ',1000)",
-                             -1, &stock, nullptr),
-          db, "prepare stock");
-    for (int i = 0; i < itemCount; ++i) {
-        const QByteArray code = itemCode(i).toUtf8();
-        const QByteArray desc = QStringLiteral("Item number %1").arg(i).toUtf8();
-        sqlite3_bind_text(item, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(item, 2, desc.constData(), int(desc.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(item, 3, 1 + (i % 500) * 0.25);
-        sqlite3_bind_double(item, 4, 0.5 + (i % 100) * 0.1);
-        check(sqlite3_step(item), db, "item");
-        sqlite3_reset(item);
-        sqlite3_bind_text(stock, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        check(sqlite3_step(stock), db, "stock");
-        sqlite3_reset(stock);
-    }
-    sqlite3_finalize(item);
-    sqlite3_finalize(stock);
-    sqlite3_stmt* head = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO \"KRCSHEAD\"(\"HD_TRAN\",\"HD_CODE\",\"HD_TYPE\","
-                             "\"HD_STAT\",\"HD_REF\",\"HD_TOTAL\") VALUES(?,'CASH','C','S1',50,?)",
-                             -1, &head, nullptr),
-          db, "prepare heads");
-    sqlite3_stmt* line = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "INSERT INTO \"KRCSBODY\"(\"BD_TRAN\",\"BD_REF\",\"BD_ITEM\","
-                             "\"BD_DESC\",\"BD_TYPE\",\"BD_QUAN\",\"BD_PRICE\",\"BD_EXT\") "
-                             "VALUES(?,?,?,'Item',?,1,2.5,2.5)",
-                             -1, &line, nullptr),
-          db, "prepare lines");
-    std::mt19937 random(7);
-    for (int s = 1; s <= saleCount; ++s) {
-        sqlite3_bind_double(head, 1, s);
-        sqlite3_bind_double(head, 2, 25.0);
-        check(sqlite3_step(head), db, "head");
-        sqlite3_reset(head);
-        for (int l = 1; l <= linesPerSale; ++l) {
-            const QByteArray code = itemCode(int(random() % itemCount)).toUtf8();
-            sqlite3_bind_double(line, 1, s);
-            sqlite3_bind_double(line, 2, 5.0 * l);
-            sqlite3_bind_text(line, 3, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(line, 4, l == linesPerSale ? "T" : "I", 1, SQLITE_STATIC);
-            check(sqlite3_step(line), db, "line");
-            sqlite3_reset(line);
-        }
-    }
-    sqlite3_finalize(head);
-    sqlite3_finalize(line);
-    exec(db, "COMMIT");
-    sqlite3_close(db);
-    QDir(dir).removeRecursively();
-    QDir().rename(building, dir);
-    return dir;
+    return keptStore(
+        QStringLiteral("tavro-bench-sale-store-v2"), g_engine, tavro::db::storeDictionary(),
+        [](tavro::db::engine::Connection& connection) {
+            fillOne(
+                connection, "KRMNINFO",
+                {"NAME", "ADDR1", "CITY", "STATE", "ZIP", "PHONE1", "NEXT_CSTRAN"},
+                {"Bench Store", "1 Main St", "Springfield", "IL", "62701", "555-0100", 200000.0});
+            fillOne(connection, "KRCSOPER", {"CODE", "PASS", "SLSP"}, {"OP1", "11", "SP1"});
+            fillOne(connection, "KRCSSTAT", {"CODE", "TAX_AUTH", "STORE"}, {"S1", "", ""});
+            fillOne(connection, "KRCSZFIL", {"STN"}, {"S1"});
+            fillOne(connection, "KRINCENT", {"DEF_MAX"}, {0});
+            {
+                BulkLoader items(connection,
+                                 columnsOf("KRINMAIN", {"CODE", "DESC", "PRICE_LVLS1", "AVG_COST",
+                                                        "PRICE_HOW", "TYPE", "TXBL", "ONHAND"}));
+                BulkLoader stock(connection, columnsOf("KRINSTOR", {"CODE", "NUM", "ONHAND"}));
+                for (int i = 0; i < itemCount; ++i) {
+                    const QString code = itemCode(i);
+                    items.add({code, QStringLiteral("Item number %1").arg(i), 1 + (i % 500) * 0.25,
+                               0.5 + (i % 100) * 0.1, "F", "I", "N", 1000.0});
+                    stock.add({code, "     ", 1000.0});
+                }
+            }
+            BulkLoader heads(connection,
+                             columnsOf("KRCSHEAD", {"HD_TRAN", "HD_CODE", "HD_TYPE", "HD_STAT",
+                                                    "HD_REF", "HD_TOTAL", "HD_DATE"}));
+            BulkLoader lines(connection, columnsOf("KRCSBODY", {"BD_TRAN", "BD_REF", "BD_ITEM",
+                                                                "BD_DESC", "BD_TYPE", "BD_QUAN",
+                                                                "BD_PRICE", "BD_EXT", "BD_DATE"}));
+            // The last year, about 270 sales a day.
+            const QDate first = QDate::currentDate().addDays(-365);
+            std::mt19937 random(7);
+            for (int s = 1; s <= saleCount; ++s) {
+                const QDate day = first.addDays(qint64(s) * 365 / saleCount);
+                heads.add({double(s), "CASH", "C", "S1", 50.0, 25.0, day});
+                for (int l = 1; l <= linesPerSale; ++l)
+                    lines.add({double(s), 5.0 * l, itemCode(int(random() % itemCount)), "Item",
+                               l == linesPerSale ? "T" : "I", 1.0, 2.5, 2.5, day});
+            }
+        });
 }
 
 double median(std::vector<double> values)
@@ -135,8 +137,35 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double layerMedian = 0;
-double handMedian = 0;
+// This thread's processor time, in ms: what a busy machine changes least.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Per item, over every repetition: the time that passed and the processor time.
+struct Times
+{
+    std::vector<double> wall, cpu;
+    void add(double wallMs, double cpuMsUsed)
+    {
+        wall.push_back(wallMs);
+        cpu.push_back(cpuMsUsed);
+    }
+};
+Times layerTimes, handTimes, screenTimes, screenKeyTimes, screenEventTimes;
+
+// Times one step into `times`.
+template<class Step> void timed(Times& times, Step&& step)
+{
+    QElapsedTimer timer;
+    const double cpu = cpuMs();
+    timer.start();
+    step();
+    times.add(timer.nsecsElapsed() / 1e6, cpuMs() - cpu);
+}
 
 // The real sale screen on the store: start-up as the program runs it, every
 // message answered, the operator and station in their boxes.
@@ -148,10 +177,7 @@ struct Terminal
 
     Terminal()
     {
-        const QString dir = benchStore();
-        qputenv("TAVRO_REGISTRY", QDir::temp().filePath("tavro-bench-sale-registry.ini").toUtf8());
-        tavro::os::writeMachineValue("\\Software\\Titan\\Btrieve\\Aliases\\Tavro", "PhysicalName",
-                                     dir);
+        registerStore(benchStore());
         binDir = QDir::temp().filePath("tavro-bench-sale-bin");
         QDir().mkpath(binDir);
         QFile ini(binDir + "/Tillbrook.ini");
@@ -186,29 +212,23 @@ void endSale()
 void LayerAddItem(benchmark::State& state)
 {
     Terminal& t = terminal();
-    std::vector<double> times;
     int sold = 0;
     for (auto _ : state) {
-        if (sold++ % itemsPerSale == 0) {
+        if (sold++ % itemsPerSale == 0)
             endSale();
-        }
         const QString code = t.randomItem();
-        QElapsedTimer timer;
-        timer.start();
-        Form1->AddItem(code, "1", "", "Y", "Y", 0);
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        timed(layerTimes, [&] { Form1->AddItem(code, "1", "", "Y", "Y", 0); });
     }
-    if (!t.host.shown().isEmpty())
+    if (!t.host.shown().isEmpty()) {
+        std::fprintf(stderr, "shown while selling: %s\n", qPrintable(t.host.transcript().first()));
         state.SkipWithError("a message was shown while selling");
-    layerMedian = median(times);
-    state.counters["median_ms"] = layerMedian;
+    }
 }
-
-double screenMedian = 0;
 
 // The sale screen shown (offscreen) as the cashier sees it: the item code in the
 // item box, then the Enter key, until the events after it are processed and the
-// receipt line is painted.
+// receipt line is painted. The key's own handling (the item sold, the boxes
+// set) and the events after it (the painting) are timed apart as well.
 void ScreenAddItem(benchmark::State& state)
 {
     Terminal& t = terminal();
@@ -216,7 +236,6 @@ void ScreenAddItem(benchmark::State& state)
     QApplication::processEvents();
     Form1->eMain->SetFocus();
     QLineEdit* edit = Form1->eMain->lineEdit();
-    std::vector<double> times;
     int sold = 0;
     for (auto _ : state) {
         if (sold++ % itemsPerSale == 0) {
@@ -225,83 +244,93 @@ void ScreenAddItem(benchmark::State& state)
         }
         Form1->eMain->setText(t.randomItem());
         QApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(edit, &release);
-        QApplication::processEvents();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        timed(screenTimes, [&] {
+            timed(screenKeyTimes, [&] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                                QStringLiteral("\r"));
+                QApplication::sendEvent(edit, &press);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
+                                  QStringLiteral("\r"));
+                QApplication::sendEvent(edit, &release);
+            });
+            timed(screenEventTimes, [] { QApplication::processEvents(); });
+        });
     }
-    if (!t.host.shown().isEmpty())
+    if (!t.host.shown().isEmpty()) {
+        std::fprintf(stderr, "shown while selling: %s\n", qPrintable(t.host.transcript().first()));
         state.SkipWithError("a message was shown while selling");
+    }
     Form1->hide();
-    screenMedian = median(times);
-    state.counters["median_ms"] = screenMedian;
 }
 
 // The same rows written by hand: the item and store rows found by key, then the
 // header's line reference, the line, the header totals, the item and the store
 // in one durable transaction.
-void HandAddItem(benchmark::State& state)
+struct HandSqlite
 {
-    terminal();
     sqlite3* db = nullptr;
-    sqlite3_open_v2((benchStore() + "/tavro.db").toUtf8().constData(), &db,
-                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
-    auto prepare = [db](const char* sql) {
+    sqlite3_stmt *findItem, *findStock, *newHead, *raiseRef, *addLine, *totals, *itemUpdate,
+        *stockUpdate;
+    double tran = handTranBase;
+    sqlite3_int64 headRow = 0;
+
+    sqlite3_stmt* prepare(const char* sql)
+    {
         sqlite3_stmt* s = nullptr;
         check(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr), db, sql);
         return s;
-    };
-    sqlite3_stmt* findItem
-        = prepare("SELECT rowid,\"PRICE_LVLS1\",\"AVG_COST\",\"DESC\" FROM \"KRINMAIN\" "
-                  "WHERE \"CODE\"=?");
-    sqlite3_stmt* findStock
-        = prepare("SELECT rowid FROM \"KRINSTOR\" WHERE \"CODE\"=? AND \"NUM\"='     '");
-    sqlite3_stmt* newHead = prepare("INSERT INTO \"KRCSHEAD\"(\"HD_TRAN\",\"HD_TYPE\") "
-                                    "VALUES(?,'O')");
-    sqlite3_stmt* raiseRef
-        = prepare("UPDATE \"KRCSHEAD\" SET \"HD_REF\"=\"HD_REF\"+5 WHERE rowid=? "
-                  "RETURNING \"HD_REF\"");
-    sqlite3_stmt* addLine = prepare(
-        "INSERT INTO \"KRCSBODY\"(\"BD_TRAN\",\"BD_REF\",\"BD_ITEM\",\"BD_DESC\",\"BD_TYPE\","
-        "\"BD_QUAN\",\"BD_PRICE\",\"BD_EXT\",\"BD_COST\",\"BD_ORG_PRICE\",\"BD_TXBL\") "
-        "VALUES(?,?,?,?,'I',1,?,?,?,?,'N')");
-    sqlite3_stmt* totals = prepare(
-        "UPDATE \"KRCSHEAD\" SET \"HD_GROSS\"=\"HD_GROSS\"+?1,\"HD_COST\"=\"HD_COST\"+?2,"
-        "\"HD_SBTL\"=\"HD_SBTL\"+?1,\"HD_MARGIN\"=\"HD_MARGIN\"+?1-?2,"
-        "\"HD_NONTXBL\"=\"HD_NONTXBL\"+?1,\"HD_TOTAL\"=\"HD_TOTAL\"+?1,\"HD_BAL\"=\"HD_BAL\"+?1 "
-        "WHERE rowid=?3");
-    sqlite3_stmt* itemUpdate = prepare(
-        "UPDATE \"KRINMAIN\" SET \"ONHAND\"=\"ONHAND\"-1,\"UNITS_SOLD3\"=\"UNITS_SOLD3\"+1,"
-        "\"UNITS_SOLD13\"=\"UNITS_SOLD13\"+1,\"COGS3\"=\"COGS3\"+?1,\"COGS13\"=\"COGS13\"+?1,"
-        "\"SALES3\"=\"SALES3\"+?2,\"SALES13\"=\"SALES13\"+?2,\"NET3\"=\"NET3\"+?2-?1,"
-        "\"NET13\"=\"NET13\"+?2-?1 WHERE rowid=?3");
-    sqlite3_stmt* stockUpdate = prepare(
-        "UPDATE \"KRINSTOR\" SET \"ONHAND\"=\"ONHAND\"-1,\"SOLD\"=\"SOLD\"-1 WHERE rowid=?");
-    std::mt19937 random(43);
-    std::vector<double> times;
-    int sold = 0;
-    // Past every number the store holds: the header index takes each number once.
-    sqlite3_stmt* highest = prepare("SELECT coalesce(max(\"HD_TRAN\"),0) FROM \"KRCSHEAD\"");
-    check(sqlite3_step(highest), db, "highest transaction");
-    double tran = sqlite3_column_double(highest, 0) + 1000;
-    sqlite3_finalize(highest);
-    sqlite3_int64 headRow = 0;
-    for (auto _ : state) {
-        if (sold++ % itemsPerSale == 0) {
-            sqlite3_bind_double(newHead, 1, ++tran);
-            check(sqlite3_step(newHead), db, "new head");
-            sqlite3_reset(newHead);
-            headRow = sqlite3_last_insert_rowid(db);
-        }
-        const QByteArray code = itemCode(int(random() % itemCount)).toUtf8();
-        QElapsedTimer timer;
-        timer.start();
+    }
+    HandSqlite()
+    {
+        sqlite3_open_v2((benchStore() + "/tavro.db").toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_busy_timeout(db, 5000);
+        exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
+        findItem = prepare("SELECT rowid,\"PRICE_LVLS1\",\"AVG_COST\",\"DESC\" FROM \"KRINMAIN\" "
+                           "WHERE \"CODE\"=?");
+        findStock = prepare("SELECT rowid FROM \"KRINSTOR\" WHERE \"CODE\"=? AND \"NUM\"='     '");
+        newHead = prepare("INSERT INTO \"KRCSHEAD\"(\"HD_TRAN\",\"HD_TYPE\") VALUES(?,'O')");
+        raiseRef = prepare("UPDATE \"KRCSHEAD\" SET \"HD_REF\"=\"HD_REF\"+5 WHERE rowid=? "
+                           "RETURNING \"HD_REF\"");
+        addLine = prepare(
+            "INSERT INTO \"KRCSBODY\"(\"BD_TRAN\",\"BD_REF\",\"BD_ITEM\",\"BD_DESC\",\"BD_TYPE\","
+            "\"BD_QUAN\",\"BD_PRICE\",\"BD_EXT\",\"BD_COST\",\"BD_ORG_PRICE\",\"BD_TXBL\") "
+            "VALUES(?,?,?,?,'I',1,?,?,?,?,'N')");
+        totals = prepare(
+            "UPDATE \"KRCSHEAD\" SET \"HD_GROSS\"=\"HD_GROSS\"+?1,\"HD_COST\"=\"HD_COST\"+?2,"
+            "\"HD_SBTL\"=\"HD_SBTL\"+?1,\"HD_MARGIN\"=\"HD_MARGIN\"+?1-?2,"
+            "\"HD_NONTXBL\"=\"HD_NONTXBL\"+?1,\"HD_TOTAL\"=\"HD_TOTAL\"+?1,\"HD_BAL\"=\"HD_BAL\"+?"
+            "1 "
+            "WHERE rowid=?3");
+        itemUpdate = prepare(
+            "UPDATE \"KRINMAIN\" SET \"ONHAND\"=\"ONHAND\"-1,\"UNITS_SOLD3\"=\"UNITS_SOLD3\"+1,"
+            "\"UNITS_SOLD13\"=\"UNITS_SOLD13\"+1,\"COGS3\"=\"COGS3\"+?1,\"COGS13\"=\"COGS13\"+?1,"
+            "\"SALES3\"=\"SALES3\"+?2,\"SALES13\"=\"SALES13\"+?2,\"NET3\"=\"NET3\"+?2-?1,"
+            "\"NET13\"=\"NET13\"+?2-?1 WHERE rowid=?3");
+        stockUpdate = prepare(
+            "UPDATE \"KRINSTOR\" SET \"ONHAND\"=\"ONHAND\"-1,\"SOLD\"=\"SOLD\"-1 WHERE rowid=?");
+        // Past every number the hand-written side took in earlier runs.
+        sqlite3_stmt* highest = prepare("SELECT coalesce(max(\"HD_TRAN\"),0) FROM \"KRCSHEAD\"");
+        check(sqlite3_step(highest), db, "highest transaction");
+        tran = std::max(tran, sqlite3_column_double(highest, 0) + 1);
+        sqlite3_finalize(highest);
+    }
+    ~HandSqlite()
+    {
+        for (sqlite3_stmt* s :
+             {findItem, findStock, newHead, raiseRef, addLine, totals, itemUpdate, stockUpdate})
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    void startSale()
+    {
+        sqlite3_bind_double(newHead, 1, ++tran);
+        check(sqlite3_step(newHead), db, "new head");
+        sqlite3_reset(newHead);
+        headRow = sqlite3_last_insert_rowid(db);
+    }
+    void sell(const QByteArray& code)
+    {
         sqlite3_bind_text(findItem, 1, code.constData(), int(code.size()), SQLITE_STATIC);
         check(sqlite3_step(findItem), db, "find item");
         const sqlite3_int64 itemRow = sqlite3_column_int64(findItem, 0);
@@ -343,14 +372,132 @@ void HandAddItem(benchmark::State& state)
         check(sqlite3_step(stockUpdate), db, "stock");
         sqlite3_reset(stockUpdate);
         exec(db, "COMMIT");
-        times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    for (sqlite3_stmt* s :
-         {findItem, findStock, newHead, raiseRef, addLine, totals, itemUpdate, stockUpdate})
-        sqlite3_finalize(s);
-    sqlite3_close(db);
-    handMedian = median(times);
-    state.counters["median_ms"] = handMedian;
+};
+
+// The same on the server, through the engine's prepared statements (libpq,
+// binary results) on a connection of its own.
+struct HandServer
+{
+    using Statement = tavro::db::engine::Statement;
+    std::shared_ptr<tavro::db::engine::Connection> connection;
+    std::unique_ptr<Statement> findItem, findStock, newHead, raiseRef, addLine, totals, itemUpdate,
+        stockUpdate;
+    double tran = handTranBase;
+    qint64 headRow = 0;
+
+    HandServer()
+    {
+        namespace engine = tavro::db::engine;
+        const QString file = benchStore() + "/tavro.server";
+        connection
+            = engine::openPostgres(engine::readServerFile(file), file, engine::OpenMode::Existing);
+        engine::Connection& c = *connection;
+        const QString id = c.rowId();
+        findItem = c.prepare(QStringLiteral("SELECT %1,\"PRICE_LVLS1\",\"AVG_COST\",\"DESC\" "
+                                            "FROM \"KRINMAIN\" WHERE \"CODE\"=?")
+                                 .arg(id));
+        findStock = c.prepare(
+            QStringLiteral("SELECT %1 FROM \"KRINSTOR\" WHERE \"CODE\"=? AND \"NUM\"='     '")
+                .arg(id));
+        newHead = c.prepare(QStringLiteral("INSERT INTO \"KRCSHEAD\"(\"HD_TRAN\",\"HD_TYPE\") "
+                                           "VALUES(?,'O') RETURNING %1")
+                                .arg(id));
+        raiseRef = c.prepare(QStringLiteral("UPDATE \"KRCSHEAD\" SET \"HD_REF\"=\"HD_REF\"+5 "
+                                            "WHERE %1=? RETURNING \"HD_REF\"")
+                                 .arg(id));
+        addLine = c.prepare(QStringLiteral(
+            "INSERT INTO \"KRCSBODY\"(\"BD_TRAN\",\"BD_REF\",\"BD_ITEM\",\"BD_DESC\",\"BD_TYPE\","
+            "\"BD_QUAN\",\"BD_PRICE\",\"BD_EXT\",\"BD_COST\",\"BD_ORG_PRICE\",\"BD_TXBL\") "
+            "VALUES(?,?,?,?,'I',1,?,?,?,?,'N')"));
+        totals = c.prepare(
+            QStringLiteral("UPDATE \"KRCSHEAD\" SET \"HD_GROSS\"=\"HD_GROSS\"+?,"
+                           "\"HD_COST\"=\"HD_COST\"+?,\"HD_SBTL\"=\"HD_SBTL\"+?,"
+                           "\"HD_MARGIN\"=\"HD_MARGIN\"+?,\"HD_NONTXBL\"=\"HD_NONTXBL\"+?,"
+                           "\"HD_TOTAL\"=\"HD_TOTAL\"+?,\"HD_BAL\"=\"HD_BAL\"+? WHERE %1=?")
+                .arg(id));
+        itemUpdate = c.prepare(
+            QStringLiteral("UPDATE \"KRINMAIN\" SET \"ONHAND\"=\"ONHAND\"-1,"
+                           "\"UNITS_SOLD3\"=\"UNITS_SOLD3\"+1,\"UNITS_SOLD13\"=\"UNITS_SOLD13\"+1,"
+                           "\"COGS3\"=\"COGS3\"+?,\"COGS13\"=\"COGS13\"+?,\"SALES3\"=\"SALES3\"+?,"
+                           "\"SALES13\"=\"SALES13\"+?,\"NET3\"=\"NET3\"+?,\"NET13\"=\"NET13\"+? "
+                           "WHERE %1=?")
+                .arg(id));
+        stockUpdate = c.prepare(QStringLiteral("UPDATE \"KRINSTOR\" SET \"ONHAND\"=\"ONHAND\"-1,"
+                                               "\"SOLD\"=\"SOLD\"-1 WHERE %1=?")
+                                    .arg(id));
+        auto highest = c.prepare(QStringLiteral("SELECT coalesce(max(\"HD_TRAN\"),0) FROM "
+                                                "\"KRCSHEAD\""));
+        highest->step("highest transaction");
+        tran = std::max(tran, highest->columnDouble(0) + 1);
+        highest->reset();
+    }
+    void startSale()
+    {
+        newHead->bindDouble(1, ++tran);
+        newHead->step("new head");
+        headRow = newHead->columnInt(0);
+        newHead->reset();
+    }
+    void sell(const QByteArray& code)
+    {
+        findItem->bindText(1, QByteArrayView(code));
+        findItem->step("find item");
+        const qint64 itemRow = findItem->columnInt(0);
+        const double price = findItem->columnDouble(1);
+        const double cost = findItem->columnDouble(2);
+        const QByteArray desc = findItem->columnBytes(3).toByteArray();
+        findItem->reset();
+        findStock->bindText(1, QByteArrayView(code));
+        findStock->step("find stock");
+        const qint64 stockRow = findStock->columnInt(0);
+        findStock->reset();
+
+        connection->beginLevel(1);
+        raiseRef->bindInt(1, headRow);
+        raiseRef->step("raise ref");
+        const double ref = raiseRef->columnDouble(0);
+        raiseRef->reset();
+        int p = 1;
+        addLine->bindDouble(p++, tran);
+        addLine->bindDouble(p++, ref);
+        addLine->bindText(p++, QByteArrayView(code));
+        addLine->bindText(p++, QByteArrayView(desc));
+        for (const double value : {price, price, cost, price})
+            addLine->bindDouble(p++, value);
+        addLine->step("line");
+        addLine->reset();
+        p = 1;
+        for (const double value : {price, cost, price, price - cost, price, price, price})
+            totals->bindDouble(p++, value);
+        totals->bindInt(p, headRow);
+        totals->step("totals");
+        totals->reset();
+        p = 1;
+        for (const double value : {cost, cost, price, price, price - cost, price - cost})
+            itemUpdate->bindDouble(p++, value);
+        itemUpdate->bindInt(p, itemRow);
+        itemUpdate->step("item");
+        itemUpdate->reset();
+        stockUpdate->bindInt(1, stockRow);
+        stockUpdate->step("stock");
+        stockUpdate->reset();
+        connection->commitLevel(1);
+    }
+};
+
+template<class Hand> void handAddItem(benchmark::State& state)
+{
+    terminal();
+    static Hand hand;
+    static std::mt19937 random(43);
+    int sold = 0;
+    for (auto _ : state) {
+        if (sold++ % itemsPerSale == 0)
+            hand.startSale();
+        const QByteArray code = itemCode(int(random() % itemCount)).toUtf8();
+        timed(handTimes, [&] { hand.sell(code); });
+    }
 }
 
 } // namespace
@@ -360,21 +507,44 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_MONETARY", "en_US.UTF-8");
     QApplication app(argc, argv);
+    g_engine = engineFromArguments(argc, argv);
+    const bool server = g_engine == Engine::Server;
+    terminal();
     benchmark::RegisterBenchmark("AddItem/layer", LayerAddItem)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(400);
+        ->Iterations(100);
     benchmark::RegisterBenchmark("AddItem/screen", ScreenAddItem)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(400);
-    benchmark::RegisterBenchmark("AddItem/hand", HandAddItem)
+        ->Iterations(100);
+    benchmark::RegisterBenchmark("AddItem/hand",
+                                 server ? handAddItem<HandServer> : handAddItem<HandSqlite>)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(400);
-    benchmark::Initialize(&argc, argv);
+        ->Iterations(100);
+    // Each runs six times, interleaved with the others, so that a machine that
+    // grows busier in the middle of the run does not decide the ratio; the
+    // medians are over every item of every repetition.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=6";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
-    if (handMedian > 0)
-        std::printf("\nmedian per item: sale screen hidden %.3f ms, hand-written %.3f ms, "
-                    "ratio %.2fx; shown, key to painted line %.3f ms\n",
-                    layerMedian, handMedian, layerMedian / handMedian, screenMedian);
+    const auto row = [](const char* name, const Times& times) {
+        std::printf("  %-34s %8.3f ms %8.3f ms\n", name, median(times.wall), median(times.cpu));
+    };
+    std::printf("\n%s, median per item over %zu items each:      time   processor\n",
+                server ? "server" : "SQLite", layerTimes.wall.size());
+    row("AddItem, screen hidden", layerTimes);
+    row(server ? "hand-written (engine statements)" : "hand-written (SQLite C API)", handTimes);
+    row("screen shown, key to painted line", screenTimes);
+    row("  the key's handling", screenKeyTimes);
+    row("  the events after it", screenEventTimes);
+    if (median(handTimes.wall) > 0)
+        std::printf("ratio hidden / hand-written: %.2fx (time), %.2fx (processor)\n",
+                    median(layerTimes.wall) / median(handTimes.wall),
+                    median(layerTimes.cpu) / median(handTimes.cpu));
     tavro::terminal::endRun();
     benchmark::Shutdown();
     return 0;

@@ -400,9 +400,7 @@ QStringList TForm1::ReceiptLines() const
 
 void TForm1::AddReceiptLines(const QStringList& Lines)
 {
-    TStrings& receipt = *RichEdit1->Lines();
-    for (const QString& line : Lines)
-        receipt.Add(line);
+    RichEdit1->AppendLines(Lines);
 }
 
 void TForm1::InsertReceiptLine(int Index, const QString& Line)

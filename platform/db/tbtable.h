@@ -101,6 +101,10 @@ public:
     bool FindKey(const QVariantList& values);
     // First row whose key is >= values (the last row when none is).
     void FindNearest(const QVariantList& values);
+    // The row in memory is the row as stored now: nobody committed, and nothing
+    // was written to the table or rolled back, since it was read. False where the
+    // engine cannot tell.
+    bool rowIsCurrent() const;
 
     void SetRange(const QVariantList& from, const QVariantList& to);
     void CancelRange();
@@ -221,7 +225,6 @@ private:
                      tavro::db::RowBuffer& values) const;
     void loadRow(const tavro::db::engine::Statement& statement);
     void noteRowRead();
-    bool rowIsCurrent() const;
     bool stepRow(bool forward);
     void setNoRow();
     bool runRowQuery(tavro::db::engine::Statement& statement, int firstParam,

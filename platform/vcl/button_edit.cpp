@@ -5,6 +5,7 @@
 #include "platform/vcl/button_edit.h"
 
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/edit.h"
 #include "platform/vcl/guard.h"
 #include "platform/vcl/form.h"
 
@@ -31,6 +32,7 @@ TButtonEdit::TButtonEdit(QWidget* parent, const QString& name)
     setObjectName(name);
     m_edit->setObjectName(name + QLatin1String("_edit"));
     m_button->setObjectName(name + QLatin1String("_button"));
+    tavro::vcl::useFlatFrame(m_edit);
     m_button->setText(QStringLiteral("…"));
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setFixedWidth(40);

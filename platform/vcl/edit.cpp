@@ -3,14 +3,60 @@
 
 #include "platform/vcl/guard.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+
+namespace {
+
+class FlatFrameStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element != PE_PanelLineEdit || !frame) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QPalette& palette = option->palette;
+        painter->fillRect(option->rect, palette.brush(QPalette::Base));
+        if (frame->lineWidth <= 0)
+            return;
+        const bool focused = (option->state & State_HasFocus) && (option->state & State_Enabled);
+        painter->save();
+        painter->setPen(focused ? palette.color(QPalette::Highlight)
+                                : palette.color(QPalette::Window).darker(140));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void tavro::vcl::useFlatFrame(QLineEdit* box)
+{
+    // One style for every box, owned by the application.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new FlatFrameStyle;
+        style->setParent(qApp);
+    }
+    box->setStyle(style);
+}
 
 TEdit::TEdit(QWidget* parent, const QString& name)
     : TControl<QLineEdit>(parent)
 {
     setObjectName(name);
     resize(121, 27);
+    tavro::vcl::useFlatFrame(this);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
         const QString want = converted(t);
         if (want != t) {

@@ -10,6 +10,16 @@
 
 #include <functional>
 
+namespace tavro::vcl {
+
+// Gives a one-line box a plain frame: a filled rectangle with a one-pixel
+// border, the selection colour when the box has the focus. The rounded, shaded
+// frame of the platform's style costs more to paint than the text in it, and
+// the sale screen's boxes are painted again with every item.
+void useFlatFrame(QLineEdit* box);
+
+} // namespace tavro::vcl
+
 class TEdit : public TControl<QLineEdit>
 {
     Q_OBJECT

@@ -3,10 +3,17 @@
 
 #include "platform/vcl/fonts.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionSlider>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 
@@ -54,6 +61,14 @@ public:
     }
 };
 
+QString oneLine(QString s)
+{
+    // A line holds no break of its own, as in the lines list.
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return s;
+}
+
 } // namespace
 
 TRichEdit::TRichEdit(QWidget* parent, const QString& name)
@@ -86,4 +101,40 @@ void TRichEdit::ScrollToEnd()
 {
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+void TRichEdit::AppendLines(const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    QTextDocument* doc = document();
+    // The text goes into the last block: the empty one after the last line's
+    // break, or a line typed without a break, which gets its break first.
+    const int firstChanged = doc->lastBlock().blockNumber();
+    QString text;
+    if (!doc->lastBlock().text().isEmpty())
+        text += QLatin1Char('\n');
+    for (const QString& line : lines) {
+        text += oneLine(line);
+        text += QLatin1Char('\n');
+    }
+    // The plain text layout asks for the whole view to be painted again at every
+    // change; its requests are held back, the scroll bars told of the new size,
+    // and the part from the first changed line down painted alone.
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    {
+        const QSignalBlocker quiet(layout);
+        QTextCursor cursor(doc);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(text);
+    }
+    emit layout->documentSizeChanged(layout->documentSize());
+    QWidget* view = viewport();
+    if (!view->isVisible())
+        return;
+    const QTextBlock from = doc->findBlockByNumber(firstChanged);
+    const int top = static_cast<int>(
+        std::floor(blockBoundingGeometry(from).translated(contentOffset()).top()));
+    if (top < view->height())
+        view->update(QRect(0, qMax(0, top), view->width(), view->height() - qMax(0, top)));
 }

@@ -20,4 +20,8 @@ public:
     int TopLine() const;
     // Brings the last line into view.
     void ScrollToEnd();
+    // Adds lines at the end as Lines()->Add does, one after the other, in one
+    // change of the text, and repaints only the box's part from the first of
+    // them down: the lines above stay as they are painted.
+    void AppendLines(const QStringList& lines);
 };

@@ -244,8 +244,8 @@ ItemOutcome AddItem(SaleCore& core, const QString& Code, const QString& Quantity
     else
         line.desc = itemDesc;
 
-    // The item row may have moved while a prompt was open.
-    findOn(item, QStringLiteral("CODE"), {upperCode});
+    // The item row may have moved, or changed, while a prompt was open.
+    locateOn(item, QStringLiteral("CODE"), {upperCode});
     const double listPrice = num(item, "PRICE_LVLS1");
     if (PriceText.isEmpty()) {
         if (UsePrice != QLatin1String("N")) {
@@ -264,7 +264,7 @@ ItemOutcome AddItem(SaleCore& core, const QString& Code, const QString& Quantity
             line.quantity = line.extension / listPrice;
         }
     }
-    findOn(item, QStringLiteral("CODE"), {upperCode});
+    locateOn(item, QStringLiteral("CODE"), {upperCode});
     head = &locateSaleHeader(core);
     line.cost = num(item, "AVG_COST") * line.quantity;
     line.date = date(*head, "HD_DATE");
@@ -287,7 +287,7 @@ ItemOutcome AddItem(SaleCore& core, const QString& Code, const QString& Quantity
         str(item, "PRICE_HOW") == QLatin1String("P")};
 
     progress(QStringLiteral("Finding the store record"));
-    if (findOn(stor, QStringLiteral("CODE;NUM"), {line.item, line.store})) {
+    if (locateOn(stor, QStringLiteral("CODE;NUM"), {line.item, line.store})) {
         line.salesAccount = num(stor, "SAL_ACCT");
         line.salesDepartment = str(stor, "SAL_DEPT");
     }
@@ -326,10 +326,10 @@ ItemOutcome AddItem(SaleCore& core, const QString& Code, const QString& Quantity
         head = &locateSaleHeader(core);
         editWithRetry(*head, headerLocked, quietTries);
         progress(QStringLiteral("Updating Inventory Record"));
-        findOn(item, QStringLiteral("CODE"), {upperCode});
+        locateOn(item, QStringLiteral("CODE"), {upperCode});
         editWithRetry(item, itemLocked, quietTries);
         progress(QStringLiteral("Updating Store Record"));
-        findOn(stor, QStringLiteral("CODE;NUM"), {upperCode, saleStore});
+        locateOn(stor, QStringLiteral("CODE;NUM"), {upperCode, saleStore});
         editWithRetry(stor, storeLocked, 0);
 
         TtbTransaction transaction(body.Session());

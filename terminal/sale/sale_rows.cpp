@@ -37,6 +37,13 @@ bool findOn(TtbTable& table, const QString& fields, const QVariantList& key)
     return table.FindKey(key);
 }
 
+bool locateOn(TtbTable& table, const QString& fields, const QVariantList& key)
+{
+    if (standsOn(table, fields.split(QLatin1Char(';')), key) && table.rowIsCurrent())
+        return true;
+    return findOn(table, fields, key);
+}
+
 TtbTable& locateSaleHeader(SaleCore& core)
 {
     TtbTable& head = *dm->tbkrcshead;
@@ -55,7 +62,7 @@ bool locateOperator(SaleCore& core)
     const SaleContext& context = core.context();
     if (!context.OperatorValid())
         return false;
-    return findOn(*dm->tbkrcsoper, QStringLiteral("CODE"), {context.Operator().code});
+    return locateOn(*dm->tbkrcsoper, QStringLiteral("CODE"), {context.Operator().code});
 }
 
 bool locateStation(SaleCore& core)

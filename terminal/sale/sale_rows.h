@@ -18,6 +18,11 @@ class SaleCore;
 // with them; false (the cursor unchanged) when there is none.
 bool findOn(TtbTable& table, const QString& fields, const QVariantList& key);
 
+// As findOn, but a view that stands on that row already, and whose row is as
+// stored now (nobody committed since it was read), stays there without reading
+// it again. Cheaper than a search on a wide row; the values are the same.
+bool locateOn(TtbTable& table, const QString& fields, const QVariantList& key);
+
 // The running sale's header row (dm->tbkrcshead, its lines following it). A sale
 // runs; a header that is no longer on file throws EDatabaseError naming it.
 TtbTable& locateSaleHeader(SaleCore& core);
