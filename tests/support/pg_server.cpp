@@ -308,11 +308,35 @@ std::unique_ptr<PgServer> PgServer::attach(const QString& dir)
     return server;
 }
 
+namespace {
+PgServer* sharedOverride = nullptr;
+} // namespace
+
+StoresOnServer::StoresOnServer(PgServer& server)
+    : m_previous(sharedOverride)
+    , m_engine(qgetenv("TAVRO_TEST_ENGINE"))
+    , m_hadEngine(qEnvironmentVariableIsSet("TAVRO_TEST_ENGINE"))
+{
+    sharedOverride = &server;
+    qputenv("TAVRO_TEST_ENGINE", "postgres");
+}
+
+StoresOnServer::~StoresOnServer()
+{
+    sharedOverride = m_previous;
+    if (m_hadEngine)
+        qputenv("TAVRO_TEST_ENGINE", m_engine);
+    else
+        qunsetenv("TAVRO_TEST_ENGINE");
+}
+
 PgServer& PgServer::shared()
 {
     static std::mutex mutex;
     static std::unique_ptr<PgServer> server;
     std::lock_guard guard(mutex);
+    if (sharedOverride)
+        return *sharedOverride;
     if (!server) {
         const QString runDir = qEnvironmentVariable("TAVRO_TEST_PG_DIR");
         if (!runDir.isEmpty())

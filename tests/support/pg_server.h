@@ -11,6 +11,7 @@
 
 #include "platform/db/dictionary.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -106,5 +107,21 @@ private:
 // The engine the test stores use: TAVRO_TEST_ENGINE=postgres puts them on a
 // server, anything else (the default) in SQLite files.
 bool testsOnServer();
+
+// While it lives, the stores the tests make are on `server` (a test's own, which
+// it may restart), whichever engine the tests use otherwise.
+class StoresOnServer
+{
+public:
+    explicit StoresOnServer(PgServer& server);
+    ~StoresOnServer();
+    StoresOnServer(const StoresOnServer&) = delete;
+    StoresOnServer& operator=(const StoresOnServer&) = delete;
+
+private:
+    PgServer* m_previous;
+    QByteArray m_engine;
+    bool m_hadEngine;
+};
 
 } // namespace tavro::test
