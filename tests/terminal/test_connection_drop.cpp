@@ -4,7 +4,7 @@
 // write is caught in the middle of its unit by another terminal holding a row
 // that the unit updates last; the server goes while the unit waits for it.
 // These tests restart a server of their own (the run's shared one serves the
-// other tests), and run only in the server-engine run.
+// other tests), so they run once, in the run of the embedded engine's tests.
 #include "tests/terminal/sale_fixture.h"
 
 #include "platform/db/engine_p.h"
@@ -49,7 +49,7 @@ class ConnectionDropTest : public OwnServer, public SaleTest
 protected:
     static void SetUpTestSuite()
     {
-        if (tavro::test::testsOnServer())
+        if (!tavro::test::testsOnServer())
             server = PgServer::start(QDir::temp().filePath(
                 QStringLiteral("tavro-pg-drop-%1").arg(QCoreApplication::applicationPid())));
     }
@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         if (!server)
-            GTEST_SKIP() << "a store on a server";
+            GTEST_SKIP() << "runs once, on a server of its own";
         SaleTest::SetUp();
         fixture.store().execSql(
             QStringLiteral("UPDATE \"KRCSSTAT\" SET \"TN_CODE1\" = 'CS', \"TN_DESC1\" = 'Cash'"));
