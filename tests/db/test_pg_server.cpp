@@ -123,4 +123,27 @@ TEST_F(PgServerRuns, TheNextRunKeepsItsServerWhateverTheLastRunsWatchdogDoes)
     }
 }
 
+// A benchmark's kept files: used again by the next start, even one that comes
+// before the last owner's watchdog stopped its server; never taken from an
+// owner that still runs.
+TEST_F(PgServerRuns, KeptFilesServeTheNextStartButNotTwoAtOnce)
+{
+    auto firstRun = standInRun();
+    auto first = PgServer::start(dir(), firstRun->processId(), PgServer::Files::Kept);
+    first->release();
+    first->exec(QStringLiteral("CREATE TABLE kept (n int)"));
+    EXPECT_THROW(PgServer::start(dir(), 0, PgServer::Files::Kept), tavro::test::PgServerError);
+    EXPECT_NO_THROW(first->exec(QStringLiteral("SELECT 1"))) << "the owner's server runs on";
+
+    firstRun->kill();
+    firstRun->waitForFinished();
+    auto second = PgServer::start(dir(), 0, PgServer::Files::Kept);
+    EXPECT_NO_THROW(second->exec(QStringLiteral("SELECT count(*) FROM kept")));
+    QThread::msleep(1500); // a second for the first watchdog to act, were it alive
+    EXPECT_NO_THROW(second->exec(QStringLiteral("SELECT 1")));
+    second.reset();
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir()).filePath(QStringLiteral("data/PG_VERSION"))));
+    EXPECT_FALSE(PgServer::attach(dir()));
+}
+
 } // namespace

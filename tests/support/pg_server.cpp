@@ -261,24 +261,29 @@ void PgServer::stopWatchdog()
 void PgServer::takeOverKeptFiles()
 {
     const QString dataDir = m_runDir + QStringLiteral("/data");
-    const QString stateFile = QDir(m_dir).filePath(QStringLiteral("server.ini"));
-    if (QFileInfo::exists(stateFile)) {
-        QSettings state(stateFile, QSettings::IniFormat);
-        const qint64 old = state.value(QStringLiteral("watchdog")).toLongLong();
-        if (isWatchdog(old, dataDir))
-            ::kill(pid_t(old), SIGTERM);
+    if (!QFileInfo::exists(dataDir + QStringLiteral("/postmaster.pid")))
+        return;
+    bool running = true;
+    try {
+        run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataDir, QStringLiteral("status")});
+    } catch (const PgServerError&) {
+        running = false; // a pid file left by a crash
     }
-    // What that watchdog would have done: a server still running on the files
-    // (its process ended without stopping it) is stopped.
-    if (QFileInfo::exists(dataDir + QStringLiteral("/postmaster.pid"))) {
-        try {
-            run(QStringLiteral("pg_ctl"),
-                {QStringLiteral("-D"), dataDir, QStringLiteral("-m"), QStringLiteral("immediate"),
-                 QStringLiteral("-w"), QStringLiteral("stop")});
-        } catch (const PgServerError&) {
-            // No server was running on them: a pid file left by a crash.
-        }
-    }
+    if (!running)
+        return;
+    // A server still runs on the files: that of a process that ended before its
+    // watchdog stopped it is stopped as the watchdog would; one whose process
+    // lives (or is not known) is another program's, and left alone.
+    const QSettings state(QDir(m_dir).filePath(QStringLiteral("server.ini")), QSettings::IniFormat);
+    const qint64 owner = state.value(QStringLiteral("watched")).toLongLong();
+    if (owner <= 0 || ::kill(pid_t(owner), 0) == 0)
+        throw PgServerError(("the server files in " + m_runDir + " are in use").toStdString());
+    const qint64 watchdog = state.value(QStringLiteral("watchdog")).toLongLong();
+    if (isWatchdog(watchdog, dataDir))
+        ::kill(pid_t(watchdog), SIGTERM);
+    run(QStringLiteral("pg_ctl"),
+        {QStringLiteral("-D"), dataDir, QStringLiteral("-m"), QStringLiteral("immediate"),
+         QStringLiteral("-w"), QStringLiteral("stop")});
 }
 
 std::unique_ptr<PgServer> PgServer::attach(const QString& dir)
