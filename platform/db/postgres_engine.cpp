@@ -206,6 +206,7 @@ public:
         : m_link(std::move(link))
     {
         m_sql = numberedPlaceholders(sql, m_count);
+        m_reads = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
         m_values.resize(size_t(m_count));
         m_types.assign(size_t(m_count), 0);
         m_null.assign(size_t(m_count), true);
@@ -375,6 +376,22 @@ private:
                 m_link->throwLost(what);
             m_link->revive(what);
         }
+        try {
+            executeOnce(what);
+        } catch (const EDatabaseError&) {
+            // A session the server dropped while it sat idle (restarted between
+            // two units) is only found by the next statement: a read runs again
+            // on a new session. A write may have been done before the session
+            // went, and inside a transaction the unit is over (revive says so).
+            if (!m_reads || !m_link->lost || !m_link->revive || m_link->closing)
+                throw;
+            m_link->revive(what);
+            executeOnce(what);
+        }
+    }
+
+    void executeOnce(const char* what)
+    {
         const QByteArray& name = preparedName(what);
         std::vector<const char*> values(static_cast<size_t>(m_count));
         std::vector<int> lengths(static_cast<size_t>(m_count));
@@ -396,6 +413,7 @@ private:
 
     std::shared_ptr<PgLink> m_link;
     QByteArray m_sql;
+    bool m_reads = false; // writes nothing (a lock taken is the session's, and goes with it)
     int m_count = 0;
     std::vector<QByteArray> m_values;
     std::vector<Oid> m_types;

@@ -176,7 +176,19 @@ TEST_F(LockProcessTest, KilledHolderReleasesItsLock)
     expectLockedAtOnce();
     holder->kill();
     ASSERT_TRUE(holder->waitForFinished(10000));
-    counter->Edit();
+    // A server ends the dead terminal's session, and its locks with it, once it
+    // sees the connection closed: soon, but under load not at once.
+    QElapsedTimer released;
+    released.start();
+    for (;;) {
+        try {
+            counter->Edit();
+            break;
+        } catch (const ERecordLocked&) {
+            ASSERT_LT(released.elapsed(), 10000) << "the lock outlived its holder";
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
     EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 100.0);
     counter->Cancel();
 }

@@ -94,15 +94,15 @@ TEST_F(ServerConnection, ARestartInTheMiddleOfAUnitWritesNothingAndTheNextAction
 
 // A record locked before the connection went lost its lock with it: once
 // another action has connected again, its post is refused rather than written
-// without the lock.
+// without the lock. A read between units, the first statement to meet the
+// restarted server, connects again and reads at once.
 TEST_F(ServerConnection, AnEditWhoseLockWentWithTheConnectionIsNotPosted)
 {
     ASSERT_TRUE(counter->FindKey({"TRAN"}));
     counter->Edit();
     counter->FieldByName("NEXT").setAsFloat(500);
     server->restart();
-    EXPECT_TRUE(errorOf([&] { head->First(); }).contains(QStringLiteral("was lost")));
-    head->First(); // connected again
+    EXPECT_EQ(errorOf([&] { head->First(); }), QStringLiteral("<no error>"));
     const QString message = errorOf([&] { counter->Post(); });
     EXPECT_TRUE(message.contains(QStringLiteral("lock"))) << qPrintable(message);
     counter->Cancel();

@@ -23,6 +23,9 @@
 #include <atomic>
 #include <mutex>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -91,9 +94,12 @@ QString run(const QString& program, const QStringList& arguments, int timeoutMs 
     if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         const QString output = QString::fromLocal8Bit(process.readAll());
-        throw PgServerError((program + QStringLiteral(" failed: ") + process.errorString()
-                             + QLatin1Char('\n') + output)
-                                .toStdString());
+        const QString why = process.error() != QProcess::UnknownError
+                                ? process.errorString()
+                                : QStringLiteral("exit status %1").arg(process.exitCode());
+        throw PgServerError(
+            (program + QStringLiteral(" failed: ") + why + QLatin1Char('\n') + output)
+                .toStdString());
     }
     return QString::fromLocal8Bit(process.readAll());
 }
@@ -142,44 +148,81 @@ std::unique_ptr<PgServer> PgServer::start(const QString& dir, qint64 watched, Fi
 {
     std::unique_ptr<PgServer> server(new PgServer);
     server->m_dir = QDir(dir).absolutePath();
-    server->m_dataDir = server->m_dir + QStringLiteral("/data");
-    server->m_socketDir = server->m_dir + QStringLiteral("/sock");
-    server->m_logFile = server->m_dir + QStringLiteral("/server.log");
     server->m_keepFiles = files == Files::Kept;
+    server->m_watched = watched > 0 ? watched : qint64(::getpid());
+    if (!QDir().mkpath(server->m_dir))
+        throw PgServerError(("cannot make " + server->m_dir).toStdString());
+    if (server->m_keepFiles) {
+        // The files of the last server on dir, whose watchdog may still be
+        // waiting to stop it.
+        server->m_runDir = server->m_dir;
+        server->takeOverKeptFiles();
+    } else {
+        // A directory of this server's own: a watchdog of an earlier server on
+        // dir (another ctest run's, still waiting for its ctest to end) removes
+        // only its own server's directory, never this one.
+        const QByteArray pattern = QFile::encodeName(server->m_dir + QStringLiteral("/run-XXXXXX"));
+        QByteArray path = pattern;
+        if (!::mkdtemp(path.data()))
+            throw PgServerError(("cannot make a directory in " + server->m_dir).toStdString());
+        server->m_runDir = QFile::decodeName(path);
+    }
+    server->m_dataDir = server->m_runDir + QStringLiteral("/data");
+    server->m_socketDir = server->m_runDir + QStringLiteral("/sock");
+    server->m_logFile = server->m_runDir + QStringLiteral("/server.log");
     const bool reuse = server->m_keepFiles
                        && QFileInfo::exists(server->m_dataDir + QStringLiteral("/PG_VERSION"));
-    if (!reuse)
-        QDir(server->m_dir).removeRecursively();
-    if (!QDir().mkpath(server->m_socketDir))
-        throw PgServerError(("cannot make " + server->m_dir).toStdString());
-    giveToServerUser(server->m_dir);
-    giveToServerUser(server->m_socketDir);
-    if (!reuse)
-        run(QStringLiteral("initdb"),
-            {QStringLiteral("-D"), server->m_dataDir, QStringLiteral("-A"), QStringLiteral("trust"),
-             QStringLiteral("-U"), QLatin1String(superUser), QStringLiteral("-E"),
-             QStringLiteral("UTF8"), QStringLiteral("--locale=C"), QStringLiteral("--no-sync")});
-    server->m_port = freePort();
-    server->m_owned = true;
-    server->startProcess();
-    if (!reuse)
-        connectTo(server->databaseConninfo(QStringLiteral("postgres")))
-            ->exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(databaseName)),
-                   "Making the test database");
-    server->writeState();
+    try {
+        if (!QDir().mkpath(server->m_socketDir))
+            throw PgServerError(("cannot make " + server->m_socketDir).toStdString());
+        giveToServerUser(server->m_runDir);
+        giveToServerUser(server->m_socketDir);
+        // The watchdog first: whatever fails from here on, nothing is left behind.
+        server->startWatchdog();
+        if (!reuse)
+            run(QStringLiteral("initdb"),
+                {QStringLiteral("-D"), server->m_dataDir, QStringLiteral("-A"),
+                 QStringLiteral("trust"), QStringLiteral("-U"), QLatin1String(superUser),
+                 QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+                 QStringLiteral("--no-sync")});
+        server->m_port = freePort();
+        server->m_owned = true;
+        server->startProcess();
+        if (!reuse)
+            connectTo(server->databaseConninfo(QStringLiteral("postgres")))
+                ->exec(QStringLiteral("CREATE DATABASE %1").arg(QLatin1String(databaseName)),
+                       "Making the test database");
+        server->writeState();
+    } catch (...) {
+        server->m_owned = true;
+        try {
+            server->stop();
+        } catch (...) {
+        }
+        throw;
+    }
+    return server;
+}
 
-    // Whatever becomes of the process that started it, the server goes with it.
-    const qint64 pid = watched > 0 ? watched : qint64(::getpid());
-    const QString stop = shellQuoted(binDir() + QStringLiteral("/pg_ctl")) + QStringLiteral(" -D ")
-                         + shellQuoted(server->m_dataDir) + QStringLiteral(" -m immediate stop");
+void PgServer::startWatchdog()
+{
+    stopWatchdog();
+    // Whatever becomes of the process that started it, the server goes with it
+    // (pg_ctl finds the server of these files, whatever its process is now).
     const QString asUser = asRoot() ? QStringLiteral("runuser -u postgres -- ") : QString();
-    const QString remove = server->m_keepFiles
-                               ? QString()
-                               : QStringLiteral("; rm -rf ") + shellQuoted(server->m_dir);
-    const QString script = QStringLiteral("while kill -0 %1 2>/dev/null; do sleep 1; done; "
-                                          "%2%3 >/dev/null 2>&1%4")
-                               .arg(pid)
-                               .arg(asUser, stop, remove);
+    const QString stop = asUser + shellQuoted(binDir() + QStringLiteral("/pg_ctl"))
+                         + QStringLiteral(" -D ") + shellQuoted(m_dataDir)
+                         + QStringLiteral(" -m immediate -w stop >/dev/null 2>&1");
+    const QString remove
+        = m_keepFiles ? QString() : QStringLiteral("; rm -rf ") + shellQuoted(m_runDir);
+    // Ctrl-C at the ctest, or its terminal going, must not end the watchdog
+    // before the ctest it watches. The files' path is in its command line, so a
+    // later server on kept files can tell it from an unrelated process.
+    const QString script = QStringLiteral("trap '' INT HUP; : %1; "
+                                          "while kill -0 %2 2>/dev/null; do sleep 1; done; %3%4")
+                               .arg(shellQuoted(m_dataDir))
+                               .arg(m_watched)
+                               .arg(stop, remove);
     // Detached from every channel of ours: ctest waits for the output of a test
     // until nothing holds it open.
     QProcess watchdog;
@@ -188,8 +231,59 @@ std::unique_ptr<PgServer> PgServer::start(const QString& dir, qint64 watched, Fi
     watchdog.setStandardInputFile(QProcess::nullDevice());
     watchdog.setStandardOutputFile(QProcess::nullDevice());
     watchdog.setStandardErrorFile(QProcess::nullDevice());
-    watchdog.startDetached();
-    return server;
+    qint64 pid = 0;
+    if (!watchdog.startDetached(&pid))
+        throw PgServerError("cannot start the test server's watchdog");
+    m_watchdog = pid;
+}
+
+bool PgServer::isWatchdog(qint64 pid, const QString& dataDir)
+{
+    if (pid <= 0)
+        return false;
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!commandLine.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray words = commandLine.readAll();
+    return words.contains(QByteArray("sh\0-c\0", 6)) && words.contains("while kill -0")
+           && words.contains(QFile::encodeName(dataDir));
+}
+
+void PgServer::stopWatchdog()
+{
+    // Only the watchdog of these files: a pid alone may be another process now.
+    if (isWatchdog(m_watchdog,
+                   m_dataDir.isEmpty() ? m_runDir + QStringLiteral("/data") : m_dataDir))
+        ::kill(pid_t(m_watchdog), SIGTERM);
+    m_watchdog = 0;
+}
+
+void PgServer::takeOverKeptFiles()
+{
+    const QString dataDir = m_runDir + QStringLiteral("/data");
+    if (!QFileInfo::exists(dataDir + QStringLiteral("/postmaster.pid")))
+        return;
+    bool running = true;
+    try {
+        run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dataDir, QStringLiteral("status")});
+    } catch (const PgServerError&) {
+        running = false; // a pid file left by a crash
+    }
+    if (!running)
+        return;
+    // A server still runs on the files: that of a process that ended before its
+    // watchdog stopped it is stopped as the watchdog would; one whose process
+    // lives (or is not known) is another program's, and left alone.
+    const QSettings state(QDir(m_dir).filePath(QStringLiteral("server.ini")), QSettings::IniFormat);
+    const qint64 owner = state.value(QStringLiteral("watched")).toLongLong();
+    if (owner <= 0 || ::kill(pid_t(owner), 0) == 0)
+        throw PgServerError(("the server files in " + m_runDir + " are in use").toStdString());
+    const qint64 watchdog = state.value(QStringLiteral("watchdog")).toLongLong();
+    if (isWatchdog(watchdog, dataDir))
+        ::kill(pid_t(watchdog), SIGTERM);
+    run(QStringLiteral("pg_ctl"),
+        {QStringLiteral("-D"), dataDir, QStringLiteral("-m"), QStringLiteral("immediate"),
+         QStringLiteral("-w"), QStringLiteral("stop")});
 }
 
 std::unique_ptr<PgServer> PgServer::attach(const QString& dir)
@@ -200,11 +294,17 @@ std::unique_ptr<PgServer> PgServer::attach(const QString& dir)
     QSettings state(stateFile, QSettings::IniFormat);
     std::unique_ptr<PgServer> server(new PgServer);
     server->m_dir = QDir(dir).absolutePath();
+    server->m_runDir = state.value(QStringLiteral("run")).toString();
     server->m_dataDir = state.value(QStringLiteral("data")).toString();
     server->m_socketDir = state.value(QStringLiteral("socket")).toString();
     server->m_logFile = state.value(QStringLiteral("log")).toString();
     server->m_port = state.value(QStringLiteral("port")).toInt();
+    server->m_watchdog = state.value(QStringLiteral("watchdog")).toLongLong();
+    server->m_watched = state.value(QStringLiteral("watched")).toLongLong();
+    server->m_keepFiles = state.value(QStringLiteral("kept")).toBool();
     server->m_running = true;
+    if (server->m_runDir.isEmpty())
+        return nullptr; // the state of another layout
     try {
         server->exec(QStringLiteral("SELECT 1"));
     } catch (const std::exception&) {
@@ -213,21 +313,42 @@ std::unique_ptr<PgServer> PgServer::attach(const QString& dir)
     return server;
 }
 
+namespace {
+PgServer* sharedOverride = nullptr;
+} // namespace
+
+StoresOnServer::StoresOnServer(PgServer& server)
+    : m_previous(sharedOverride)
+    , m_engine(qgetenv("TAVRO_TEST_ENGINE"))
+    , m_hadEngine(qEnvironmentVariableIsSet("TAVRO_TEST_ENGINE"))
+{
+    sharedOverride = &server;
+    qputenv("TAVRO_TEST_ENGINE", "postgres");
+}
+
+StoresOnServer::~StoresOnServer()
+{
+    sharedOverride = m_previous;
+    if (m_hadEngine)
+        qputenv("TAVRO_TEST_ENGINE", m_engine);
+    else
+        qunsetenv("TAVRO_TEST_ENGINE");
+}
+
 PgServer& PgServer::shared()
 {
     static std::mutex mutex;
     static std::unique_ptr<PgServer> server;
     std::lock_guard guard(mutex);
+    if (sharedOverride)
+        return *sharedOverride;
     if (!server) {
         const QString runDir = qEnvironmentVariable("TAVRO_TEST_PG_DIR");
         if (!runDir.isEmpty())
             server = attach(runDir);
         if (!server) {
-            const QString own = QDir::temp().filePath(
-                QStringLiteral("tavro-pg-%1-%2")
-                    .arg(::getpid())
-                    .arg(QRandomGenerator::global()->generate() & 0xffff, 4, 16, QLatin1Char('0')));
-            server = start(own);
+            // A directory of its own is made inside.
+            server = start(QDir::temp().filePath(QStringLiteral("tavro-pg-%1").arg(::getuid())));
         }
     }
     return *server;
@@ -293,6 +414,10 @@ void PgServer::waitUntilReady() const
 void PgServer::writeState() const
 {
     QSettings state(QDir(m_dir).filePath(QStringLiteral("server.ini")), QSettings::IniFormat);
+    state.setValue(QStringLiteral("run"), m_runDir);
+    state.setValue(QStringLiteral("watchdog"), m_watchdog);
+    state.setValue(QStringLiteral("watched"), m_watched);
+    state.setValue(QStringLiteral("kept"), m_keepFiles);
     state.setValue(QStringLiteral("data"), m_dataDir);
     state.setValue(QStringLiteral("socket"), m_socketDir);
     state.setValue(QStringLiteral("log"), m_logFile);
@@ -325,8 +450,16 @@ void PgServer::stop()
              QStringLiteral("-w"), QStringLiteral("stop")});
         m_running = false;
     }
-    if (!m_keepFiles)
-        QDir(m_dir).removeRecursively();
+    // The server is down: its watchdog has nothing left to do, and must not
+    // outlive it to touch what comes after.
+    stopWatchdog();
+    const QString stateFile = QDir(m_dir).filePath(QStringLiteral("server.ini"));
+    if (QFileInfo::exists(stateFile)
+        && QSettings(stateFile, QSettings::IniFormat).value(QStringLiteral("run")).toString()
+               == m_runDir)
+        QFile::remove(stateFile);
+    if (!m_keepFiles && !m_runDir.isEmpty())
+        QDir(m_runDir).removeRecursively();
     m_owned = false;
 }
 

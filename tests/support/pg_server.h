@@ -1,7 +1,8 @@
 // Test support: a PostgreSQL server of the tests' own. initdb in a directory of
 // its own, a Unix socket there and a free port, fsync off; run as the
 // unprivileged user postgres when the tests run as root. A watchdog stops it
-// when the process that started it ends, however that ends.
+// (and removes its directory) when the process that started it ends, however
+// that ends; stopping the server ends its watchdog.
 //
 // One server serves a whole ctest run (started and stopped by the test
 // programs' fixture pair, tavro_pgserver start|stop DIR); a test program started
@@ -10,6 +11,7 @@
 
 #include "platform/db/dictionary.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -27,7 +29,8 @@ public:
 class PgServer
 {
 public:
-    // Fresh: the server's files are made anew in dir and removed when it stops;
+    // Fresh: the server's files are made anew in a directory of their own inside
+    // dir and removed when it stops, and dir holds the state of the newest one;
     // Kept: those already in dir are used again and left there (a benchmark's).
     enum class Files { Fresh, Kept };
     // A server in dir, running until stopped or until the process `watched`
@@ -79,16 +82,23 @@ public:
 
 private:
     PgServer() = default;
+    void startWatchdog();
+    void stopWatchdog();
+    void takeOverKeptFiles();
+    static bool isWatchdog(qint64 pid, const QString& dataDir);
     void execIn(const QString& database, const QString& sql) const;
     void writeState() const;
     void waitUntilReady() const;
     void startProcess();
 
-    QString m_dir;
+    QString m_dir;    // where the state file is
+    QString m_runDir; // this server's files: a directory of its own in m_dir, or m_dir when kept
     QString m_dataDir;
     QString m_socketDir;
     QString m_logFile;
     int m_port = 0;
+    qint64 m_watched = 0;  // the process whose end stops the server
+    qint64 m_watchdog = 0; // the process that waits for it
     bool m_owned = false;
     bool m_keepFiles = false;
     bool m_running = false;
@@ -97,5 +107,21 @@ private:
 // The engine the test stores use: TAVRO_TEST_ENGINE=postgres puts them on a
 // server, anything else (the default) in SQLite files.
 bool testsOnServer();
+
+// While it lives, the stores the tests make are on `server` (a test's own, which
+// it may restart), whichever engine the tests use otherwise.
+class StoresOnServer
+{
+public:
+    explicit StoresOnServer(PgServer& server);
+    ~StoresOnServer();
+    StoresOnServer(const StoresOnServer&) = delete;
+    StoresOnServer& operator=(const StoresOnServer&) = delete;
+
+private:
+    PgServer* m_previous;
+    QByteArray m_engine;
+    bool m_hadEngine;
+};
 
 } // namespace tavro::test

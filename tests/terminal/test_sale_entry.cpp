@@ -527,6 +527,8 @@ TEST(StationCopies, ACountStoredBeyondItsFieldIsReportedAndOneCopyIsPrinted)
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         GTEST_SKIP() << "needs the sqlite3 shell to store what another program would";
     TerminalFixture fixture;
+    if (fixture.store().onServer())
+        GTEST_SKIP() << "a server's column holds nothing beyond its size";
     fixture.writeIni(QString());
     fixture.addRow("KRCSSTAT", {{"CODE", "S1"}});
     fixture.addRow("KRCSZFIL", {{"STN", "S1"}});
