@@ -4,16 +4,12 @@
 // stored line and freed after it. Terminal layer (dialogs).
 #pragma once
 
-#include "platform/vcl/form.h"
+#include "terminal/dialogs/question_form_base.h"
 
-class TButton;
 class TDataSource;
-class TDBText;
-class TLabel;
-class TPanel;
 class TtbTable;
 
-class TwCQuestions : public TForm
+class TwCQuestions : public TQuestionForm
 {
     Q_OBJECT
 
@@ -21,16 +17,8 @@ public:
     explicit TwCQuestions(QWidget* parent = nullptr);
     ~TwCQuestions() override;
 
-    // --- components
-    TPanel* Panel1 = nullptr;
-    TLabel* ALabel1 = nullptr;
-    TDBText* DBText1 = nullptr; // BD_CLASS
-    TLabel* ALabel2 = nullptr;
-    TDBText* DBText2 = nullptr; // BD_DESC
-    TPanel* Panel2 = nullptr;
-    TButton* dxButton1 = nullptr; // OK
-    TButton* dxButton2 = nullptr; // Cancel
-    TPanel* Panel3 = nullptr;     // the questions
+    // --- components (the frame's are TQuestionForm's; its heading shows BD_CLASS
+    // and BD_DESC, its labels named ALabel1 and ALabel2)
     TtbTable* tbKRSTQUES = nullptr;
     TtbTable* tbKRCSBODY = nullptr; // the item lines whose questions are open
     TtbTable* tbKRSTCANS = nullptr;
@@ -50,6 +38,4 @@ public:
 
 protected:
     void FormCreate() override;
-    void FormClose(TCloseAction& Action) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -5,16 +5,12 @@
 // (dialogs).
 #pragma once
 
-#include "platform/vcl/form.h"
+#include "terminal/dialogs/question_form_base.h"
 
-class TButton;
 class TDataSource;
-class TDBText;
-class TLabel;
-class TPanel;
 class TtbTable;
 
-class TwQuestions : public TForm
+class TwQuestions : public TQuestionForm
 {
     Q_OBJECT
 
@@ -22,16 +18,8 @@ public:
     explicit TwQuestions(QWidget* parent = nullptr);
     ~TwQuestions() override;
 
-    // --- components
-    TPanel* Panel1 = nullptr;
-    TLabel* Label1 = nullptr;
-    TDBText* DBText1 = nullptr; // HD_TRAN
-    TLabel* Label2 = nullptr;
-    TDBText* DBText2 = nullptr; // HD_SNAME
-    TPanel* Panel2 = nullptr;
-    TButton* dxButton1 = nullptr; // OK
-    TButton* dxButton2 = nullptr; // Cancel
-    TPanel* Panel3 = nullptr;     // the questions
+    // --- components (the frame's are TQuestionForm's; its heading shows HD_TRAN
+    // and HD_SNAME)
     TtbTable* tbKRSTTQUE = nullptr;
     TtbTable* tbKRCSHEAD = nullptr; // the headers whose questions are open
     TtbTable* tbKRSTTANS = nullptr;
@@ -50,6 +38,4 @@ public:
 
 protected:
     void FormCreate() override;
-    void FormClose(TCloseAction& Action) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };
