@@ -15,6 +15,7 @@
 #include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_finish.h"
+#include "terminal/sale/sale_lines.h"
 #include "terminal/sale/sale_recalc.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
@@ -64,22 +65,6 @@ TenderSlot readSlot(const TtbTable& station, const QString& code)
     slot.checkCheck = strAt(station, "CHECK_CHECK", n);
     slot.printSign = strAt(station, "PRINT_SIGN", n);
     return slot;
-}
-
-// After a failed or rolled-back write: pending edits are dropped and the rows
-// the tables hold are read again, so the screen shows what the store holds.
-void discardPendingWrites(std::initializer_list<TtbTable*> tables)
-{
-    for (TtbTable* table : tables) {
-        if (!table || !table->Active())
-            continue;
-        table->Cancel();
-        try {
-            table->Refresh();
-        } catch (const std::exception&) {
-            // The row is re-read on the next move; nothing more to undo here.
-        }
-    }
 }
 
 // The tax detail lines of the receipt: one per tax code packed in HD_TAX_AUTH.
