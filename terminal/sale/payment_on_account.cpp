@@ -27,16 +27,7 @@ namespace tavro::terminal {
 
 namespace {
 
-using tavro::db::addNum;
-using tavro::db::addNumAt;
-using tavro::db::num;
-using tavro::db::numAt;
-using tavro::db::setDate;
-using tavro::db::setNum;
-using tavro::db::setStr;
-using tavro::db::setTime;
-using tavro::db::str;
-using tavro::db::strAt;
+using namespace tavro::db;
 using tavro::rtl::FilledBeyondBlanks;
 
 TtbTable& station(SaleCore& core)
