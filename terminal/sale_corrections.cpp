@@ -91,32 +91,41 @@ void TForm1::VoidSale()
 
 namespace tavro::terminal {
 
-void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)
+namespace {
+
+// Each correction is one code whose handler is one method of the form.
+void addFormCode(FunctionTable& table, TForm1& form, const QString& code, FunctionNeeds needs,
+                 void (TForm1::*method)(), const QString& refusal)
 {
     table.add(
-        QStringLiteral("DS"), FunctionNeeds::Sale, [&form](const QString&) { form.DeleteSale(); },
-        QStringLiteral("There is no sale started so there is no sale to remove."));
+        code, needs, [&form, method](const QString&) { (form.*method)(); }, refusal);
+}
+
+} // namespace
+
+void addDeleteSaleFunctionCodes(FunctionTable& table, TForm1& form)
+{
+    addFormCode(table, form, QStringLiteral("DS"), FunctionNeeds::Sale, &TForm1::DeleteSale,
+                QStringLiteral("There is no sale started so there is no sale to remove."));
 }
 
 void addDiscountFunctionCodes(FunctionTable& table, TForm1& form)
 {
-    table.add(
-        QStringLiteral("DI"), FunctionNeeds::Sale, [&form](const QString&) { form.DiscountSale(); },
-        QStringLiteral("There is no sale started so a discount can not be made."));
+    addFormCode(table, form, QStringLiteral("DI"), FunctionNeeds::Sale, &TForm1::DiscountSale,
+                QStringLiteral("There is no sale started so a discount can not be made."));
 }
 
 void addDeleteLineFunctionCodes(FunctionTable& table, TForm1& form)
 {
-    table.add(
-        QStringLiteral("DL"), FunctionNeeds::Sale, [&form](const QString&) { form.DeleteLine(); },
+    addFormCode(
+        table, form, QStringLiteral("DL"), FunctionNeeds::Sale, &TForm1::DeleteLine,
         QStringLiteral("You can not delete a line at this time.  There is no sale started."));
 }
 
 void addVoidFunctionCodes(FunctionTable& table, TForm1& form)
 {
-    table.add(
-        QStringLiteral("VO"), FunctionNeeds::NoSale, [&form](const QString&) { form.VoidSale(); },
-        QStringLiteral("You can not Void a sale at this time.  There is a sale started."));
+    addFormCode(table, form, QStringLiteral("VO"), FunctionNeeds::NoSale, &TForm1::VoidSale,
+                QStringLiteral("You can not Void a sale at this time.  There is a sale started."));
 }
 
 } // namespace tavro::terminal

@@ -16,6 +16,7 @@
 #include "terminal/sale/sale_finish.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
+#include "terminal/sale/sale_tax.h"
 #include "terminal/sale/sale_totals.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/tillbrookdm.h"
@@ -28,23 +29,6 @@ namespace {
 
 const QString messageCaption = QStringLiteral("TavroPOS Message");
 const QString errorCaption = QStringLiteral("TavroPOS Error");
-
-// One "%2s %20s %7.2f" line for each tax code of the sale that is on file.
-QStringList taxLinesOf(const TtbTable& head)
-{
-    QStringList lines;
-    TtbTable& taxes = *dm->tbKRCSTAXS;
-    const QString authorities = str(head, "HD_TAX_AUTH");
-    for (int i = 1; i <= taxCodeCount; ++i) {
-        const QString code = authorities.mid(2 * i - 2, 2);
-        if (!tavro::rtl::FilledBeyondBlanks(code, 2) || !taxes.Active()
-            || !findOn(taxes, QStringLiteral("CODE"), {code}))
-            continue;
-        lines << Format(QStringLiteral("%2s %20s %7.2f"), str(taxes, "CODE"), str(taxes, "DESC"),
-                        numAt(head, "hd_taxes", i));
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -98,7 +82,7 @@ std::optional<SavedOrder> SaveOrder(SaleCore& core)
     const TtbTable& head = locateSaleHeader(core);
     const DepositAmounts amounts{num(head, "HD_TOTAL"), num(head, "HD_TAX"), num(head, "HD_TEND"),
                                  num(head, "HD_BAL")};
-    const QStringList taxLines = printTax ? taxLinesOf(head) : QStringList();
+    const QStringList taxLines = printTax ? taxDetailLines(head) : QStringList();
     screen.InsertReceiptLine(0, CenterText(QStringLiteral("Deposit Receipt"), receiptWidth));
     screen.AddReceiptLines(QStringList{QString()}
                            + depositReceiptLines(amounts, printTax ? &taxLines : nullptr,

@@ -22,13 +22,7 @@
 
 namespace tavro::terminal {
 
-using tavro::db::numAt;
-using tavro::db::setDate;
-using tavro::db::setNum;
-using tavro::db::setStr;
-using tavro::db::setTime;
-using tavro::db::str;
-using tavro::db::strAt;
+using namespace tavro::db;
 
 PaidOutSlots paidOutSlots(const QStringList& tenderCodes)
 {

@@ -15,6 +15,7 @@
 #include "terminal/sale/lock_retry.h"
 #include "terminal/sale/sale_constants.h"
 #include "terminal/sale/sale_core.h"
+#include "terminal/sale/sale_lines.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/tillbrookdm.h"
@@ -26,16 +27,7 @@ namespace tavro::terminal {
 
 namespace {
 
-using tavro::db::addNum;
-using tavro::db::addNumAt;
-using tavro::db::num;
-using tavro::db::numAt;
-using tavro::db::setDate;
-using tavro::db::setNum;
-using tavro::db::setStr;
-using tavro::db::setTime;
-using tavro::db::str;
-using tavro::db::strAt;
+using namespace tavro::db;
 using tavro::rtl::FilledBeyondBlanks;
 
 TtbTable& station(SaleCore& core)
@@ -52,22 +44,6 @@ TtbTable& shiftRow(SaleCore& core)
         throw EDatabaseError(
             QStringLiteral("Station %1 is not logged in.").arg(core.context().StationCode()));
     return *dm->tbkrcszfil;
-}
-
-// After a failed or rolled-back write the views drop their pending edits and
-// read again what the store holds.
-void discardPendingWrites(std::initializer_list<TtbTable*> tables)
-{
-    for (TtbTable* table : tables) {
-        if (!table || !table->Active())
-            continue;
-        table->Cancel();
-        try {
-            table->Refresh();
-        } catch (const std::exception&) {
-            // Read again on the next move.
-        }
-    }
 }
 
 } // namespace

@@ -58,13 +58,7 @@ void removeRewardPoints(SaleCore& core, const QString& customer, double tran)
 
 const QStringList& deletedSaleZeroFields()
 {
-    static const QStringList fields{
-        QStringLiteral("HD_DISC"),   QStringLiteral("HD_DISCN"),  QStringLiteral("HD_CHANGE"),
-        QStringLiteral("HD_TAX"),    QStringLiteral("HD_TXBL"),   QStringLiteral("HD_NONTXBL"),
-        QStringLiteral("HD_TOTAL"),  QStringLiteral("HD_SBTL"),   QStringLiteral("HD_TEND"),
-        QStringLiteral("HD_COST"),   QStringLiteral("HD_GROSS"),  QStringLiteral("HD_MARGIN"),
-        QStringLiteral("HD_TAXES1"), QStringLiteral("HD_TAXES2"), QStringLiteral("HD_TAXES3"),
-        QStringLiteral("HD_TAXES4"), QStringLiteral("HD_TAXES5"), QStringLiteral("HD_BAL")};
+    static const QStringList fields = saleAmountFields() + QStringList{QStringLiteral("HD_BAL")};
     return fields;
 }
 

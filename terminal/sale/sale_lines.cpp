@@ -71,6 +71,18 @@ QList<StoredLine> childLines(const QList<StoredLine>& lines, double ref)
     return children;
 }
 
+const QStringList& saleAmountFields()
+{
+    static const QStringList fields{
+        QStringLiteral("HD_DISCN"),  QStringLiteral("HD_DISC"),   QStringLiteral("HD_CHANGE"),
+        QStringLiteral("HD_TAX"),    QStringLiteral("HD_TXBL"),   QStringLiteral("HD_NONTXBL"),
+        QStringLiteral("HD_TOTAL"),  QStringLiteral("HD_SBTL"),   QStringLiteral("HD_TEND"),
+        QStringLiteral("HD_COST"),   QStringLiteral("HD_GROSS"),  QStringLiteral("HD_MARGIN"),
+        QStringLiteral("HD_TAXES1"), QStringLiteral("HD_TAXES2"), QStringLiteral("HD_TAXES3"),
+        QStringLiteral("HD_TAXES4"), QStringLiteral("HD_TAXES5")};
+    return fields;
+}
+
 void discardPendingWrites(std::initializer_list<TtbTable*> tables) noexcept
 {
     for (TtbTable* table : tables) {

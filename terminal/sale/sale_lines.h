@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <optional>
@@ -55,6 +56,11 @@ std::optional<StoredLine> lastItemLine(const QList<StoredLine>& lines);
 
 // The lines added because of line `ref` (their BD_SHIPPED2 is `ref`), in order.
 QList<StoredLine> childLines(const QList<StoredLine>& lines, double ref);
+
+// The header's money fields that a correction takes back as a whole: the
+// discounts, change, tax, subtotals, total, tendered, cost, gross, margin and
+// the five codes' taxes (a deleted sale clears them, a void negates them).
+const QStringList& saleAmountFields();
 
 // After a write that failed or was rolled back: pending edits are dropped and
 // the rows the views hold are read again, so they show what the store holds.

@@ -3,6 +3,8 @@
 
 #include "platform/db/field_access.h"
 #include "platform/db/tbtable.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/shared_services.h"
@@ -144,6 +146,22 @@ void applyLineTax(TtbTable& head, const LineTaxPlan& plan)
         }
         setBalance(head, true);
     }
+}
+
+QStringList taxDetailLines(const TtbTable& head)
+{
+    QStringList lines;
+    TtbTable& taxes = *dm->tbKRCSTAXS;
+    const QString authorities = str(head, "HD_TAX_AUTH");
+    for (int i = 1; i <= taxCodeCount; ++i) {
+        const QString code = authorities.mid(2 * i - 2, 2);
+        if (!tavro::rtl::FilledBeyondBlanks(code, 2) || !taxes.Active()
+            || !findOn(taxes, QStringLiteral("CODE"), {code}))
+            continue;
+        lines << Format(QStringLiteral("%2s %20s %7.2f"), str(taxes, "CODE"), str(taxes, "DESC"),
+                        numAt(head, "HD_TAXES", i));
+    }
+    return lines;
 }
 
 bool saleIsTaxExempt(SaleCore& core)

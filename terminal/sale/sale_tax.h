@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -55,6 +56,11 @@ LineTaxPlan planLineTax(TaxRates& rates, const QString& taxAuth, const QString& 
 // Adds the plan to the header in edit mode, code by code, each time setting
 // HD_TOTAL and HD_BAL with the tax rounded to cents.
 void applyLineTax(TtbTable& head, const LineTaxPlan& plan);
+
+// The receipt's tax detail: one "%2s %20s %7.2f" line (code, description, the
+// header's HD_TAXESn) for each code packed in HD_TAX_AUTH whose KRCSTAXS row is
+// on file.
+QStringList taxDetailLines(const TtbTable& head);
 
 // True when the sale's customer spares it the tax (CustomerCode and TXBL "N").
 bool saleIsTaxExempt(SaleCore& core);

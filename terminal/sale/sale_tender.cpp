@@ -15,9 +15,11 @@
 #include "terminal/sale/receipt_lines.h"
 #include "terminal/sale/sale_core.h"
 #include "terminal/sale/sale_finish.h"
+#include "terminal/sale/sale_lines.h"
 #include "terminal/sale/sale_recalc.h"
 #include "terminal/sale/sale_rows.h"
 #include "terminal/sale/sale_screen.h"
+#include "terminal/sale/sale_tax.h"
 #include "terminal/sale/shared_services.h"
 #include "terminal/sale/tender_rules.h"
 #include "terminal/tillbrookdm.h"
@@ -64,41 +66,6 @@ TenderSlot readSlot(const TtbTable& station, const QString& code)
     slot.checkCheck = strAt(station, "CHECK_CHECK", n);
     slot.printSign = strAt(station, "PRINT_SIGN", n);
     return slot;
-}
-
-// After a failed or rolled-back write: pending edits are dropped and the rows
-// the tables hold are read again, so the screen shows what the store holds.
-void discardPendingWrites(std::initializer_list<TtbTable*> tables)
-{
-    for (TtbTable* table : tables) {
-        if (!table || !table->Active())
-            continue;
-        table->Cancel();
-        try {
-            table->Refresh();
-        } catch (const std::exception&) {
-            // The row is re-read on the next move; nothing more to undo here.
-        }
-    }
-}
-
-// The tax detail lines of the receipt: one per tax code packed in HD_TAX_AUTH.
-QStringList taxDetailLines(const TtbTable& head)
-{
-    QStringList lines;
-    TtbTable& taxes = *dm->tbKRCSTAXS;
-    const QString authorities = str(head, "HD_TAX_AUTH");
-    for (int k = 1; k <= taxCodeCount; ++k) {
-        const QString code = authorities.mid(2 * k - 2, 2);
-        if (!tavro::rtl::FilledBeyondBlanks(code, 2))
-            continue;
-        if (!taxes.Active() || !findOn(taxes, QStringLiteral("CODE"), {code}))
-            continue;
-        lines << Format(QStringLiteral("%2s %20s %7.2f"), str(taxes, "CODE"), str(taxes, "DESC"),
-                        numAt(head, "HD_TAXES", k));
-    }
-    lines << QString();
-    return lines;
 }
 
 // The amount typed, or asked for on the keypad when it is 0; none when the
@@ -323,7 +290,7 @@ TenderResult Tender(SaleCore& core, const QString& Code, const QString& AmountTe
     const auto taxLines = [&] {
         QStringList lines;
         if (printTax)
-            lines << taxDetailLines(*head);
+            lines << taxDetailLines(*head) << QString();
         lines << subtotalAndTaxLines(total, tax, settings.TaxLabel);
         return lines;
     };
