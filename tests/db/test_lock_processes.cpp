@@ -7,33 +7,23 @@
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtransaction.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include "tests/support/worker_process.h"
 
-#include <QProcess>
+#include <QElapsedTimer>
 
 #include <algorithm>
-#include <optional>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
+#include <vector>
 
 using namespace dbtest;
 
 namespace {
 
 constexpr char workerVariable[] = "TAVRO_DB_WORKER";
-
-void say(const char* line)
-{
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 void editWithRetry(TtbTable& table)
 {
@@ -47,7 +37,6 @@ void editWithRetry(TtbTable& table)
     }
 }
 
-// "hold": edits the counter row and waits; "post" on stdin posts it.
 // "hold-tx": edits the row, then posts it inside a transaction and waits;
 // "commit" or "rollback" on stdin ends the transaction.
 // "take:N": takes N numbers, retrying a locked row every 10 ms.
@@ -56,78 +45,76 @@ void editWithRetry(TtbTable& table)
 // or inside it, and another write after the post before the commit.
 int runWorker(const std::string& mode)
 {
-    try {
-        TtbTable counter;
-        counter.setTableName("COUNTER");
-        counter.setIndexName("NAME");
-        counter.Open();
-        if (!counter.FindKey({"TRAN"}))
-            return 2;
-        if (mode == "hold") {
-            counter.Edit();
-            say("locked");
-            std::string line;
-            if (std::getline(std::cin, line) && line == "post") {
-                counter.FieldByName("NEXT").setAsFloat(counter.FieldByName("NEXT").AsFloat() + 1);
-                counter.Post();
-                say("posted");
-            }
-            return 0;
-        }
-        if (mode == "hold-tx") {
-            counter.Edit();
-            TtbTransaction transaction(TtbSession::defaultSession());
-            counter.FieldByName("NEXT").setAsFloat(counter.FieldByName("NEXT").AsFloat() + 1);
+    TtbTable counter;
+    counter.setTableName("COUNTER");
+    counter.setIndexName("NAME");
+    counter.Open();
+    if (!counter.FindKey({"TRAN"}))
+        return 2;
+    if (mode == "hold-tx") {
+        counter.Edit();
+        TtbTransaction transaction(TtbSession::defaultSession());
+        counter.FieldByName("NEXT").setAsFloat(counter.FieldByName("NEXT").AsFloat() + 1);
+        counter.Post();
+        tavro::test::say("posted");
+        std::string line;
+        if (std::getline(std::cin, line) && line == "commit")
+            transaction.Commit();
+        else
+            transaction.Rollback();
+        tavro::test::say("ended");
+        std::getline(std::cin, line);
+        return 0;
+    }
+    const auto colon = mode.find(':');
+    const std::string kind = mode.substr(0, colon);
+    if (colon != std::string::npos
+        && (kind == "take" || kind == "take-before" || kind == "take-inside")) {
+        const int count = std::stoi(mode.substr(colon + 1));
+        TtbTable log;
+        log.setTableName("HEAD");
+        log.Open();
+        for (int i = 0; i < count; ++i) {
+            std::optional<TtbTransaction> transaction;
+            if (kind == "take-before")
+                editWithRetry(counter);
+            if (kind != "take")
+                transaction.emplace(TtbSession::defaultSession());
+            if (kind != "take-before")
+                editWithRetry(counter);
+            const double number = counter.FieldByName("NEXT").AsFloat();
+            counter.FieldByName("NEXT").setAsFloat(number + 1);
             counter.Post();
-            say("posted");
-            std::string line;
-            if (std::getline(std::cin, line) && line == "commit")
-                transaction.Commit();
-            else
-                transaction.Rollback();
-            say("ended");
-            std::getline(std::cin, line);
-            return 0;
-        }
-        const auto colon = mode.find(':');
-        const std::string kind = mode.substr(0, colon);
-        if (colon != std::string::npos
-            && (kind == "take" || kind == "take-before" || kind == "take-inside")) {
-            const int count = std::stoi(mode.substr(colon + 1));
-            TtbTable log;
-            log.setTableName("HEAD");
-            log.Open();
-            for (int i = 0; i < count; ++i) {
-                std::optional<TtbTransaction> transaction;
-                if (kind == "take-before")
-                    editWithRetry(counter);
-                if (kind != "take")
-                    transaction.emplace(TtbSession::defaultSession());
-                if (kind != "take-before")
-                    editWithRetry(counter);
-                const double number = counter.FieldByName("NEXT").AsFloat();
-                counter.FieldByName("NEXT").setAsFloat(number + 1);
-                counter.Post();
-                if (transaction) {
-                    log.Append();
-                    log.FieldByName("TRAN").setAsFloat(number);
-                    log.Post();
-                    transaction->Commit();
-                }
-                std::printf("%.0f\n", number);
+            if (transaction) {
+                log.Append();
+                log.FieldByName("TRAN").setAsFloat(number);
+                log.Post();
+                transaction->Commit();
             }
-            std::fflush(stdout);
-            return 0;
+            std::printf("%.0f\n", number);
         }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker: %s\n", e.what());
-        return 3;
+        std::fflush(stdout);
+        return 0;
     }
     return 4;
 }
 
 [[maybe_unused]] const bool workerDone
-    = tavro::test::runAsWorkerWhenAsked(workerVariable, runWorker);
+    = tavro::test::runAsGuardedWorkerWhenAsked(workerVariable, runWorker);
+
+// The numbers the workers took, each printed on a line of its own.
+std::optional<std::vector<long>> takenNumbers(const QStringList& modes)
+{
+    const auto printed = tavro::test::runWorkers(workerVariable, modes, 60000);
+    if (!printed)
+        return std::nullopt;
+    std::vector<long> numbers;
+    for (const QStringList& lines : *printed) {
+        for (const QString& line : lines)
+            numbers.push_back(line.toLong());
+    }
+    return numbers;
+}
 
 class LockProcessTest : public DbTest
 {
@@ -142,6 +129,8 @@ protected:
     {
         return tavro::test::startWorker(workerVariable, mode);
     }
+    // Another process editing the counter row, and adding one to it when posting.
+    static inline const QString holdCounter = QStringLiteral("COUNTER:NAME:TRAN:NEXT");
     // Edit must fail at once, without waiting for the holder.
     void expectLockedAtOnce()
     {
@@ -156,13 +145,11 @@ protected:
 
 TEST_F(LockProcessTest, EditFailsAtOnceWhileAnotherProcessHoldsTheRow)
 {
-    auto holder = startWorker("hold");
-    ASSERT_TRUE(tavro::test::waitForLine(*holder, "locked"))
-        << holder->readAllStandardError().constData();
+    tavro::test::RowHolder holder(holdCounter);
+    ASSERT_TRUE(holder.locked()) << holder.errors().constData();
     expectLockedAtOnce();
-    holder->write("post\n");
-    ASSERT_TRUE(tavro::test::waitForLine(*holder, "posted"));
-    ASSERT_TRUE(holder->waitForFinished(10000));
+    ASSERT_TRUE(holder.post());
+    ASSERT_TRUE(holder.process().waitForFinished(10000));
     counter->Edit(); // re-read under the lock: the holder's post is seen
     EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 101.0);
     counter->Cancel();
@@ -170,12 +157,11 @@ TEST_F(LockProcessTest, EditFailsAtOnceWhileAnotherProcessHoldsTheRow)
 
 TEST_F(LockProcessTest, KilledHolderReleasesItsLock)
 {
-    auto holder = startWorker("hold");
-    ASSERT_TRUE(tavro::test::waitForLine(*holder, "locked"))
-        << holder->readAllStandardError().constData();
+    tavro::test::RowHolder holder(holdCounter);
+    ASSERT_TRUE(holder.locked()) << holder.errors().constData();
     expectLockedAtOnce();
-    holder->kill();
-    ASSERT_TRUE(holder->waitForFinished(10000));
+    holder.process().kill();
+    ASSERT_TRUE(holder.process().waitForFinished(10000));
     // A server ends the dead terminal's session, and its locks with it, once it
     // sees the connection closed: soon, but under load not at once.
     QElapsedTimer released;
@@ -227,18 +213,12 @@ TEST_F(LockProcessTest, NumbersTakenInTransactionsStayDistinct)
         auto log = openTable("HEAD", "0 - TRAN");
         const int logged = log->RecordCount();
         constexpr int processes = 6, each = 60;
-        std::vector<std::unique_ptr<QProcess>> workers;
+        QStringList modes;
         for (int i = 0; i < processes; ++i)
-            workers.push_back(startWorker(QStringLiteral("%1:%2").arg(kind).arg(each)));
-        std::vector<long> numbers;
-        for (auto& worker : workers) {
-            ASSERT_TRUE(worker->waitForFinished(60000));
-            ASSERT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().constData();
-            for (const QByteArray& line : worker->readAllStandardOutput().split('\n')) {
-                if (!line.trimmed().isEmpty())
-                    numbers.push_back(line.trimmed().toLong());
-            }
-        }
+            modes << QStringLiteral("%1:%2").arg(kind).arg(each);
+        const auto taken = takenNumbers(modes);
+        ASSERT_TRUE(taken);
+        std::vector<long> numbers = *taken;
         ASSERT_EQ(numbers.size(), size_t(processes * each));
         std::sort(numbers.begin(), numbers.end());
         for (size_t i = 0; i < numbers.size(); ++i)
@@ -250,18 +230,12 @@ TEST_F(LockProcessTest, NumbersTakenInTransactionsStayDistinct)
 TEST_F(LockProcessTest, EightProcessesTakeDistinctContiguousNumbers)
 {
     constexpr int processes = 8, each = 500;
-    std::vector<std::unique_ptr<QProcess>> workers;
+    QStringList modes;
     for (int i = 0; i < processes; ++i)
-        workers.push_back(startWorker(QStringLiteral("take:%1").arg(each)));
-    std::vector<long> numbers;
-    for (auto& worker : workers) {
-        ASSERT_TRUE(worker->waitForFinished(60000));
-        ASSERT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().constData();
-        for (const QByteArray& line : worker->readAllStandardOutput().split('\n')) {
-            if (!line.trimmed().isEmpty())
-                numbers.push_back(line.trimmed().toLong());
-        }
-    }
+        modes << QStringLiteral("take:%1").arg(each);
+    const auto taken = takenNumbers(modes);
+    ASSERT_TRUE(taken);
+    std::vector<long> numbers = *taken;
     ASSERT_EQ(numbers.size(), size_t(processes * each));
     std::sort(numbers.begin(), numbers.end());
     for (size_t i = 0; i < numbers.size(); ++i)

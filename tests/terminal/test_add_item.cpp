@@ -4,57 +4,16 @@
 // held by another terminal process (this test binary re-run as a worker).
 #include "platform/db/fault_injector.h"
 #include "platform/vcl/label.h"
+#include "tests/support/worker_process.h"
 #include "tests/terminal/sale_fixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include "tests/support/worker_process.h"
-
-#include <QProcess>
-
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
 #include <string>
-#include <unistd.h>
 
 using namespace saletest;
 
 namespace {
 
-constexpr char workerVariable[] = "TAVRO_SALE_WORKER";
 const QString caption = QStringLiteral("TavroPOS Message: ");
-
-// "hold:TRAN": locks the sale header TRAN, says "locked", and on "post" from
-// stdin posts it and says "posted".
-int runWorker(const std::string& mode)
-{
-    try {
-        const double tran = std::stod(mode.substr(5));
-        TtbTable head;
-        head.setTableName("KRCSHEAD");
-        head.setIndexFieldNames("HD_TRAN");
-        head.Open();
-        if (!head.FindKey({tran}))
-            return 2;
-        head.Edit();
-        std::puts("locked");
-        std::fflush(stdout);
-        std::string line;
-        if (std::getline(std::cin, line) && line == "post") {
-            head.Post();
-            std::puts("posted");
-            std::fflush(stdout);
-        }
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker: %s\n", e.what());
-        return 3;
-    }
-}
-
-[[maybe_unused]] const bool workerDone
-    = tavro::test::runAsWorkerWhenAsked(workerVariable, runWorker);
 
 class AddItemTest : public SaleTest
 {
@@ -346,24 +305,21 @@ TEST_F(AddItemTest, AHeaderHeldByAnotherTerminalIsWaitedOut)
     ASSERT_TRUE(Form1->StartSale("CASH"));
     messages();
 
-    const auto worker = tavro::test::startWorker(workerVariable, "hold:1000");
-    QProcess& holder = *worker;
-    ASSERT_TRUE(tavro::test::waitForLine(holder, "locked"))
-        << holder.readAllStandardError().constData();
+    tavro::test::RowHolder holder("KRCSHEAD:HD_TRAN:1000:");
+    ASSERT_TRUE(holder.locked()) << holder.errors().constData();
 
     int quietWaitsBeforeMessage = -1;
     fixture.host().expectForm(
         "TwMessageOk",
         [&](TForm&) {
             quietWaitsBeforeMessage = static_cast<int>(sleeper.waits.size());
-            holder.write("post\n");
-            EXPECT_TRUE(tavro::test::waitForLine(holder, "posted"));
+            EXPECT_TRUE(holder.post());
         },
         mrOk);
     sell("2");
     fixture.host().verify();
     // The message box's event processing may already have seen it end.
-    ASSERT_TRUE(holder.state() == QProcess::NotRunning || holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.ended());
 
     EXPECT_EQ(quietWaitsBeforeMessage, 5);
     EXPECT_EQ(sleeper.waits, (QList<int>{10, 10, 10, 10, 10}));

@@ -9,12 +9,10 @@
 #include "platform/vcl/incremental_search.h"
 #include "terminal/dialogs/krarmpay_form.h"
 #include "terminal/dialogs/twcustlookup.h"
-#include "terminal/startup.h"
 #include "terminal/tillbrookunit.h"
 #include "tests/support/gui/gui_actions.h"
-#include "tests/support/gui/scripted_modal_host.h"
-#include "tests/support/recording_spooler.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/support/terminal/terminal_worker.h"
 #include "tests/support/worker_process.h"
 
 #include <QSet>
@@ -40,67 +38,36 @@ double amountAt(int station)
 // each as "paid".
 int runPaymentWorker(const QString& spec)
 {
-    int failures = 0;
-    tavro::test::ScriptedModalHost host;
-    host.setReporter([&failures](const QString& failure) {
-        ++failures;
-        std::fprintf(stderr, "worker: %s\n", qPrintable(failure));
-    });
-    host.answerAlways(QStringLiteral("TwMessageOk"), mrOk);
-    tavro::test::RecordingSpooler spooler;
-    tavro::terminal::setProgramFileName(qEnvironmentVariable(programVariable));
     const int station = spec.toInt();
-    try {
-        tavro::terminal::runStartup();
-        if (!Form1->ValidOperator(QStringLiteral("11"))
-            || !Form1->ValidStation(QStringLiteral("S%1").arg(station))) {
-            std::fprintf(stderr, "worker: %s\n", qPrintable(host.transcript().join('\n')));
-            return 2;
-        }
-        for (int n = 0; n < paymentsPerTerminal; ++n) {
-            host.expectForm(QStringLiteral("TwCustLookup"), [](TForm& form) {
-                auto& lookup = static_cast<TwCustLookup&>(form);
-                tavro::test::typeText(lookup.wwIncrementalSearch1, QStringLiteral("SMITH"));
-                tavro::test::clickButton(form, QStringLiteral("dxButton1"));
-            });
-            host.expectForm(QStringLiteral("Twkrarmpay"), [station](TForm& form) {
-                auto& f = static_cast<Twkrarmpay&>(form);
-                f.cxComboBox1->setItemIndex(f.cxComboBox1->findText(QStringLiteral("CS - Cash")));
-                f.cxCurrencyEdit1->setValue(amountAt(station));
-                tavro::test::clickButton(form, QStringLiteral("bYes"));
-            });
-            Form1->PaymentOnAccount();
-            host.verify();
-            std::printf("paid\n");
-        }
-        std::fflush(stdout);
-        tavro::terminal::endRun();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker: %s\n", e.what());
-        return 5;
-    }
-    return failures == 0 ? 0 : 6;
+    return tavro::test::runTerminalWorker(
+        programVariable, [station](tavro::test::ScriptedModalHost& host) {
+            if (!Form1->ValidStation(QStringLiteral("S%1").arg(station)))
+                return tavro::test::refused(host);
+            for (int n = 0; n < paymentsPerTerminal; ++n) {
+                host.expectForm(QStringLiteral("TwCustLookup"), [](TForm& form) {
+                    auto& lookup = static_cast<TwCustLookup&>(form);
+                    tavro::test::typeText(lookup.wwIncrementalSearch1, QStringLiteral("SMITH"));
+                    tavro::test::clickButton(form, QStringLiteral("dxButton1"));
+                });
+                host.expectForm(QStringLiteral("Twkrarmpay"), [station](TForm& form) {
+                    auto& f = static_cast<Twkrarmpay&>(form);
+                    f.cxComboBox1->setItemIndex(
+                        f.cxComboBox1->findText(QStringLiteral("CS - Cash")));
+                    f.cxCurrencyEdit1->setValue(amountAt(station));
+                    tavro::test::clickButton(form, QStringLiteral("bYes"));
+                });
+                Form1->PaymentOnAccount();
+                host.verify();
+                std::printf("paid\n");
+            }
+            return 0;
+        });
 }
 
 [[maybe_unused]] const bool paymentWorker
     = tavro::test::runAsWorkerWhenAsked(workerVariable, [](const std::string& spec) {
           return runPaymentWorker(QString::fromStdString(spec));
       });
-
-QList<QVariantMap> rows(const QString& table)
-{
-    QList<QVariantMap> result;
-    TtbTable t;
-    t.setTableName(table);
-    t.Open();
-    for (t.First(); !t.Eof(); t.Next()) {
-        QVariantMap row;
-        for (TField* f : t.Fields())
-            row.insert(f->FieldName(), f->Value());
-        result.append(row);
-    }
-    return result;
-}
 
 TEST(PaymentProcesses, TerminalsTakingPaymentsAtOnceKeepEveryNumberAndTheBalance)
 {
@@ -128,44 +95,43 @@ TEST(PaymentProcesses, TerminalsTakingPaymentsAtOnceKeepEveryNumberAndTheBalance
     fixture.writeIni(QString());
     qputenv(programVariable, fixture.programFile().toUtf8());
 
-    std::vector<std::unique_ptr<QProcess>> workers;
+    QStringList modes;
     for (int s = 1; s <= stations; ++s)
-        workers.push_back(tavro::test::startWorker(workerVariable, QString::number(s)));
+        modes << QString::number(s);
+    const auto printed = tavro::test::runWorkers(workerVariable, modes, 120000);
+    ASSERT_TRUE(printed);
     int paid = 0;
-    for (auto& worker : workers) {
-        ASSERT_TRUE(worker->waitForFinished(120000));
-        ASSERT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().constData();
-        paid += worker->readAllStandardOutput().count("paid\n");
-    }
+    for (const QStringList& lines : *printed)
+        paid += int(lines.count(QStringLiteral("paid")));
     const int payments = stations * paymentsPerTerminal;
     ASSERT_EQ(paid, payments);
 
     // Transaction and invoice numbers: each once, and none skipped.
     QSet<double> trans, invoices;
-    for (const QVariantMap& h : rows("KRCSHEAD")) {
+    for (const QVariantMap& h : fixture.store().rows("KRCSHEAD")) {
         EXPECT_EQ(h["HD_TYPE"].toString(), QStringLiteral("A"));
         trans.insert(h["HD_TRAN"].toDouble());
         invoices.insert(h["HD_INVNUM"].toDouble());
     }
     QSet<double> numbers;
-    for (const QVariantMap& i : rows("KRARINVS"))
+    for (const QVariantMap& i : fixture.store().rows("KRARINVS"))
         numbers.insert(i["INV_NUM"].toDouble());
     EXPECT_EQ(numbers, invoices);
     for (int n = 1; n <= payments; ++n) {
         EXPECT_TRUE(trans.contains(n)) << "transaction " << n;
         EXPECT_TRUE(invoices.contains(n)) << "invoice " << n;
     }
-    EXPECT_EQ(rows("KRCSBODY").size(), 2 * payments);
+    EXPECT_EQ(fixture.store().rows("KRCSBODY").size(), 2 * payments);
 
     // The customer's balance moved by every payment, and each station's totals
     // by its own.
     double total = 0;
     for (int s = 1; s <= stations; ++s)
         total += paymentsPerTerminal * amountAt(s);
-    const QVariantMap customer = rows("KRARMAIN").value(0);
+    const QVariantMap customer = fixture.store().rows("KRARMAIN").value(0);
     EXPECT_DOUBLE_EQ(customer["OPEN_BAL"].toDouble(), 500 - total);
     EXPECT_DOUBLE_EQ(customer["NUM_OPEN"].toDouble(), payments);
-    for (const QVariantMap& shift : rows("KRCSZFIL")) {
+    for (const QVariantMap& shift : fixture.store().rows("KRCSZFIL")) {
         const int s = shift["STN"].toString().mid(1).toInt();
         SCOPED_TRACE(s);
         EXPECT_DOUBLE_EQ(shift["TEND_AMOUNT1"].toDouble(), paymentsPerTerminal * amountAt(s));

@@ -18,9 +18,7 @@
 #include "tests/support/worker_process.h"
 #include "tests/terminal/sale_fixture.h"
 
-#include <cstdio>
 #include <functional>
-#include <iostream>
 #include <string>
 
 using namespace saletest;
@@ -34,24 +32,16 @@ constexpr char workerVariable[] = "TAVRO_TABLE_WORKER";
 // "seated" or "taken".
 int runWorker(const std::string& mode)
 {
-    try {
-        const double tran = std::stod(mode.substr(5));
-        std::puts("ready");
-        std::fflush(stdout);
-        std::string line;
-        if (!std::getline(std::cin, line) || line != "go")
-            return 2;
-        std::puts(tavro::terminal::seatSale(tran, QStringLiteral("T1")) ? "seated" : "taken");
-        std::fflush(stdout);
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker: %s\n", e.what());
-        return 3;
-    }
+    const double tran = std::stod(mode.substr(5));
+    tavro::test::say("ready");
+    if (!tavro::test::heard("go"))
+        return 2;
+    tavro::test::say(tavro::terminal::seatSale(tran, QStringLiteral("T1")) ? "seated" : "taken");
+    return 0;
 }
 
 [[maybe_unused]] const bool workerDone
-    = tavro::test::runAsWorkerWhenAsked(workerVariable, runWorker);
+    = tavro::test::runAsGuardedWorkerWhenAsked(workerVariable, runWorker);
 
 class RestaurantTablesTest : public SaleTest
 {
@@ -496,24 +486,17 @@ TEST(SeatingProcesses, OnlyOneOfSeveralTerminalsSeatsItsSaleAtATable)
         fixture.addRow("KRCSHEAD", {{"HD_TRAN", tran}, {"HD_TYPE", "O"}});
     fixture.addRow("KRRETABL", {{"CODE", "T1"}});
 
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int tran = 2001; tran <= 2004; ++tran) {
-        workers.push_back(
-            tavro::test::startWorker(workerVariable, QStringLiteral("seat:%1").arg(tran)));
-        ASSERT_TRUE(tavro::test::waitForLine(*workers.back(), "ready"))
-            << workers.back()->readAllStandardError().constData();
-    }
-    for (auto& worker : workers)
-        worker->write("go\n");
+    QStringList modes;
+    for (int tran = 2001; tran <= 2004; ++tran)
+        modes << QStringLiteral("seat:%1").arg(tran);
+    const auto answers = tavro::test::runWorkers(workerVariable, modes, 20000, true);
+    ASSERT_TRUE(answers);
     int seatedCount = 0;
-    for (auto& worker : workers) {
-        ASSERT_TRUE(worker->waitForReadyRead(20000) || worker->canReadLine());
-        while (!worker->canReadLine())
-            ASSERT_TRUE(worker->waitForReadyRead(20000));
-        const QByteArray answer = worker->readLine().trimmed();
-        EXPECT_TRUE(answer == "seated" || answer == "taken") << answer.constData();
+    for (const QStringList& lines : *answers) {
+        ASSERT_FALSE(lines.isEmpty());
+        const QString& answer = lines[0];
+        EXPECT_TRUE(answer == "seated" || answer == "taken") << answer.toStdString();
         seatedCount += answer == "seated";
-        worker->waitForFinished(10000);
     }
     EXPECT_EQ(seatedCount, 1);
     EXPECT_EQ(rowCount("KRCSTABL"), 1);

@@ -8,59 +8,11 @@
 #include "tests/support/worker_process.h"
 #include "tests/terminal/sale_fixture.h"
 
-#include <QProcess>
-
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
-#include <memory>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 using namespace saletest;
 
 namespace {
 
-constexpr char workerVariable[] = "TAVRO_DELETE_SALE_WORKER";
 const QString deletedNote = QStringLiteral(" * * * Sale has been deleted * * *");
-
-// "stores:A,B": locks the store rows of items A and B, says "locked", and
-// releases one row for each "release" read from stdin, saying "released".
-int runWorker(const std::string& mode)
-{
-    try {
-        const QStringList codes = QString::fromStdString(mode.substr(7)).split(',');
-        std::vector<std::unique_ptr<TtbTable>> held;
-        for (const QString& code : codes) {
-            auto row = std::make_unique<TtbTable>();
-            row->setTableName("KRINSTOR");
-            row->setIndexFieldNames("CODE;NUM");
-            row->Open();
-            if (!row->FindKey({code, "     "}))
-                return 2;
-            row->Edit();
-            held.push_back(std::move(row));
-        }
-        std::puts("locked");
-        std::fflush(stdout);
-        std::string line;
-        for (auto& row : held) {
-            if (!std::getline(std::cin, line) || line != "release")
-                break;
-            row->Cancel();
-            std::puts("released");
-            std::fflush(stdout);
-        }
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker: %s\n", e.what());
-        return 3;
-    }
-}
-
-[[maybe_unused]] const bool workerDone
-    = tavro::test::runAsWorkerWhenAsked(workerVariable, runWorker);
 
 class DeleteSaleTest : public SaleTest
 {
@@ -299,24 +251,21 @@ TEST_F(DeleteSaleTest, StoreRowsHeldElsewhereWaitQuietlyFiveTimesForTheWholeDele
 {
     startWith("N");
     sellGumAndWrap();
-    const auto worker = tavro::test::startWorker(workerVariable, "stores:GUM,SVC");
-    QProcess& holder = *worker;
-    ASSERT_TRUE(tavro::test::waitForLine(holder, "locked"))
-        << holder.readAllStandardError().constData();
+    tavro::test::RowHolder holder("KRINSTOR:CODE;NUM:GUM;     ,SVC;     :");
+    ASSERT_TRUE(holder.locked()) << holder.errors().constData();
     sleeper.waits.clear();
 
     QList<int> quietWaitsAtMessage;
     const auto release = [&](TForm&) {
         quietWaitsAtMessage.append(static_cast<int>(sleeper.waits.size()));
-        holder.write("release\n");
-        EXPECT_TRUE(tavro::test::waitForLine(holder, "released"));
+        EXPECT_TRUE(holder.cancel());
     };
     fixture.host().expectForm("TwMessageYesNo", mrYes);
     fixture.host().expectForm("TwMessageOk", release, mrOk);
     fixture.host().expectForm("TwMessageOk", release, mrOk);
     Form1->RunFunction("DS");
     fixture.host().verify();
-    ASSERT_TRUE(holder.state() == QProcess::NotRunning || holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.ended());
 
     // Five quiet waits on the first store row; the second row's first failure
     // already shows the message.

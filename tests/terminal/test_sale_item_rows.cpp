@@ -7,7 +7,6 @@
 #include "tests/support/worker_process.h"
 #include "tests/terminal/sale_fixture.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -32,19 +31,11 @@ void reprice()
 }
 
 // "reprice": another terminal changes the item and ends.
-int runWorker(const std::string&)
-{
-    try {
-        reprice();
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker: %s\n", e.what());
-        return 3;
-    }
-}
-
 [[maybe_unused]] const bool workerDone
-    = tavro::test::runAsWorkerWhenAsked(workerVariable, runWorker);
+    = tavro::test::runAsGuardedWorkerWhenAsked(workerVariable, [](const std::string&) {
+          reprice();
+          return 0;
+      });
 
 class SaleItemRows : public SaleTest
 {
@@ -74,9 +65,7 @@ TEST_P(SaleItemRowsTest, AnItemChangedDuringItsPromptSellsAsStoredNow)
     const bool otherProcess = GetParam();
     fixture.host().expectForm(QStringLiteral("TwSerial"), [otherProcess](TForm& f) {
         if (otherProcess) {
-            const auto worker = tavro::test::startWorker(workerVariable, "reprice");
-            ASSERT_TRUE(worker->waitForFinished(20000));
-            EXPECT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().constData();
+            ASSERT_TRUE(tavro::test::runWorkers(workerVariable, {"reprice"}, 20000));
         } else {
             reprice();
         }

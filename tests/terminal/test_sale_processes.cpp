@@ -7,11 +7,9 @@
 #include "platform/db/tbtable.h"
 #include "platform/rtl/clock.h"
 #include "platform/vcl/button_edit.h"
-#include "terminal/startup.h"
 #include "terminal/tillbrookunit.h"
-#include "tests/support/gui/scripted_modal_host.h"
-#include "tests/support/recording_spooler.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/support/terminal/terminal_worker.h"
 #include "tests/support/worker_process.h"
 
 #include <QHash>
@@ -21,10 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
-
-#include <unistd.h>
 
 namespace {
 
@@ -38,23 +33,9 @@ const char* const itemCodes[] = {"COFFEE", "TEA", "BAGEL", "MUFFIN"};
 // as "sale <tran> <code> <quantity> ...".
 int runSaleWorker(const QString& spec)
 {
-    int failures = 0;
-    tavro::test::ScriptedModalHost host;
-    host.setReporter([&failures](const QString& failure) {
-        ++failures;
-        std::fprintf(stderr, "worker: %s\n", qPrintable(failure));
-    });
-    host.answerAlways(QStringLiteral("TwMessageOk"), mrOk);
-    tavro::test::RecordingSpooler spooler;
-    tavro::terminal::setProgramFileName(qEnvironmentVariable(programVariable));
     const QString station = spec.section(QLatin1Char(':'), 0, 0);
     std::mt19937 random(spec.section(QLatin1Char(':'), 1, 1).toUInt());
-    try {
-        tavro::terminal::runStartup();
-        if (!Form1->ValidOperator(QStringLiteral("11"))) {
-            std::fprintf(stderr, "worker: %s\n", qPrintable(host.transcript().join('\n')));
-            return 2;
-        }
+    return tavro::test::runTerminalWorker(programVariable, [&](tavro::test::ScriptedModalHost&) {
         Form1->eStat->setText(station);
         for (int sale = 0; sale < salesPerTerminal; ++sale) {
             QString report;
@@ -73,34 +54,14 @@ int runSaleWorker(const QString& spec)
                 return 4;
             std::printf("sale %.0f%s\n", tran, qPrintable(report));
         }
-        std::fflush(stdout);
-        tavro::terminal::endRun();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker: %s\n", e.what());
-        return 5;
-    }
-    return failures == 0 ? 0 : 6;
+        return 0;
+    });
 }
 
 [[maybe_unused]] const bool saleWorker
     = tavro::test::runAsWorkerWhenAsked(workerVariable, [](const std::string& spec) {
           return runSaleWorker(QString::fromStdString(spec));
       });
-
-QList<QVariantMap> rows(const QString& table)
-{
-    QList<QVariantMap> result;
-    TtbTable t;
-    t.setTableName(table);
-    t.Open();
-    for (t.First(); !t.Eof(); t.Next()) {
-        QVariantMap row;
-        for (TField* f : t.Fields())
-            row.insert(f->FieldName(), f->Value());
-        result.append(row);
-    }
-    return result;
-}
 
 TEST(SaleProcesses, TerminalsSellingAtOnceKeepEveryNumberLineAndTotal)
 {
@@ -136,18 +97,16 @@ TEST(SaleProcesses, TerminalsSellingAtOnceKeepEveryNumberLineAndTotal)
     fixture.writeIni(QString());
     qputenv(programVariable, fixture.programFile().toUtf8());
 
-    std::vector<std::unique_ptr<QProcess>> workers;
+    QStringList modes;
     for (int s = 1; s <= stations; ++s)
-        workers.push_back(
-            tavro::test::startWorker(workerVariable, QStringLiteral("S%1:%2").arg(s).arg(s * 7)));
+        modes << QStringLiteral("S%1:%2").arg(s).arg(s * 7);
+    const auto printed = tavro::test::runWorkers(workerVariable, modes, 120000);
+    ASSERT_TRUE(printed);
     QMap<double, QStringList> sold; // tran: code, quantity, code, quantity ...
     QHash<QString, double> soldUnits;
-    for (auto& worker : workers) {
-        ASSERT_TRUE(worker->waitForFinished(120000));
-        ASSERT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().constData();
-        for (const QByteArray& line : worker->readAllStandardOutput().split('\n')) {
-            const QStringList words
-                = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QStringList& lines : *printed) {
+        for (const QString& line : lines) {
+            const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (words.value(0) != QLatin1String("sale"))
                 continue;
             const double tran = words.value(1).toDouble();
@@ -161,7 +120,7 @@ TEST(SaleProcesses, TerminalsSellingAtOnceKeepEveryNumberLineAndTotal)
     ASSERT_EQ(sold.size(), sales);
 
     // Transaction and invoice numbers: each once, and none skipped.
-    const QList<QVariantMap> headers = rows("KRCSHEAD");
+    const QList<QVariantMap> headers = fixture.store().rows("KRCSHEAD");
     ASSERT_EQ(headers.size(), sales);
     QSet<double> trans, invoices;
     for (const QVariantMap& h : headers) {
@@ -176,7 +135,7 @@ TEST(SaleProcesses, TerminalsSellingAtOnceKeepEveryNumberLineAndTotal)
 
     // Every line is under the header of the sale that rang it up.
     QMap<double, QStringList> lines;
-    for (const QVariantMap& l : rows("KRCSBODY")) {
+    for (const QVariantMap& l : fixture.store().rows("KRCSBODY")) {
         if (l["BD_TYPE"].toString() == QLatin1String("I"))
             lines[l["BD_TRAN"].toDouble()] << l["BD_ITEM"].toString()
                                            << QString::number(l["BD_QUAN"].toDouble());
@@ -185,7 +144,7 @@ TEST(SaleProcesses, TerminalsSellingAtOnceKeepEveryNumberLineAndTotal)
 
     // Stock and the period totals moved by exactly what was sold.
     const int month = Date().month();
-    for (const QVariantMap& item : rows("KRINMAIN")) {
+    for (const QVariantMap& item : fixture.store().rows("KRINMAIN")) {
         const QString code = item["CODE"].toString();
         SCOPED_TRACE(code.toStdString());
         const double units = soldUnits.value(code);
@@ -193,7 +152,7 @@ TEST(SaleProcesses, TerminalsSellingAtOnceKeepEveryNumberLineAndTotal)
         EXPECT_DOUBLE_EQ(item[QStringLiteral("UNITS_SOLD%1").arg(month)].toDouble(), units);
         EXPECT_DOUBLE_EQ(item["UNITS_SOLD13"].toDouble(), units);
     }
-    for (const QVariantMap& stock : rows("KRINSTOR")) {
+    for (const QVariantMap& stock : fixture.store().rows("KRINSTOR")) {
         SCOPED_TRACE(stock["CODE"].toString().toStdString());
         EXPECT_DOUBLE_EQ(stock["ONHAND"].toDouble(),
                          1000 - soldUnits.value(stock["CODE"].toString()));
@@ -201,7 +160,7 @@ TEST(SaleProcesses, TerminalsSellingAtOnceKeepEveryNumberLineAndTotal)
     }
 
     // Each station's shift totals are its closed sales.
-    for (const QVariantMap& shift : rows("KRCSZFIL")) {
+    for (const QVariantMap& shift : fixture.store().rows("KRCSZFIL")) {
         const QString station = shift["STN"].toString();
         SCOPED_TRACE(station.toStdString());
         double total = 0, cash = 0, tax = 0;

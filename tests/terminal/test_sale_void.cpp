@@ -11,49 +11,9 @@
 #include "tests/support/worker_process.h"
 #include "tests/terminal/sale_fixture.h"
 
-#include <QProcess>
-
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
-#include <string>
-#include <unistd.h>
-
 using namespace saletest;
 
 namespace {
-
-constexpr char workerVariable[] = "TAVRO_VOID_WORKER";
-
-// "company": another terminal taking a number: locks the company record, says
-// "locked", and on "next" takes a transaction number, posts and says "taken".
-int runWorker(const std::string&)
-{
-    try {
-        TtbTable company;
-        company.setTableName("KRMNINFO");
-        company.Open();
-        company.First();
-        company.Edit();
-        std::puts("locked");
-        std::fflush(stdout);
-        std::string line;
-        if (std::getline(std::cin, line) && line == "next") {
-            TField& next = company.FieldByName("NEXT_CSTRAN");
-            next.setAsFloat(next.AsFloat() + 1);
-            company.Post();
-            std::puts("taken");
-            std::fflush(stdout);
-        }
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker: %s\n", e.what());
-        return 3;
-    }
-}
-
-[[maybe_unused]] const bool workerDone
-    = tavro::test::runAsWorkerWhenAsked(workerVariable, runWorker);
 
 // Every row of the tables a void writes, as text: "exactly as before" is equality.
 QString storeSnapshot()
@@ -292,22 +252,15 @@ TEST_F(VoidTest, AVoidInterruptedByAFailedWriteLeavesEverythingAndCanBeDoneAgain
 TEST_F(VoidTest, TheNumbersWaitForAnotherTerminalHoldingTheCompanyRecord)
 {
     sellAndPay();
-    const auto worker = tavro::test::startWorker(workerVariable, "company");
-    QProcess& other = *worker;
-    ASSERT_TRUE(tavro::test::waitForLine(other, "locked"))
-        << other.readAllStandardError().constData();
+    tavro::test::RowHolder other("KRMNINFO:::NEXT_CSTRAN"); // another terminal taking a number
+    ASSERT_TRUE(other.locked()) << other.errors().constData();
 
     pickAndAnswer(1000, mrYes);
     fixture.host().expectForm(
-        "TwMessageOk",
-        [&](TForm&) {
-            other.write("next\n");
-            EXPECT_TRUE(tavro::test::waitForLine(other, "taken"));
-        },
-        mrOk);
+        "TwMessageOk", [&](TForm&) { EXPECT_TRUE(other.post()); }, mrOk);
     Form1->RunFunction("VO");
     fixture.host().verify();
-    ASSERT_TRUE(other.state() == QProcess::NotRunning || other.waitForFinished(10000));
+    ASSERT_TRUE(other.ended());
 
     const QStringList shown = shownMessages();
     ASSERT_GE(shown.size(), 2);

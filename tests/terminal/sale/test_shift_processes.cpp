@@ -28,14 +28,9 @@ namespace {
 
 using namespace tavro::terminal;
 using shifttest::storedRow;
+using tavro::test::say;
 
 constexpr char workerVariable[] = "TAVRO_SHIFT_WORKER";
-
-void say(const std::string& line)
-{
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
 
 // A terminal's screen whose operator answers the lock message after a moment.
 class WorkerScreen : public tavro::test::ScriptedSaleScreen
@@ -56,57 +51,51 @@ public:
 // printing "done", "refused" or "error". Each says "ready" and waits for "go".
 int runWorker(const std::string& mode)
 {
-    try {
-        const auto first = mode.find(':');
-        const std::string kind = mode.substr(0, first);
-        const std::string rest = mode.substr(first + 1);
-        const auto second = rest.find(':');
-        const QString station = QString::fromStdString(rest.substr(0, second));
+    const auto first = mode.find(':');
+    const std::string kind = mode.substr(0, first);
+    const std::string rest = mode.substr(first + 1);
+    const auto second = rest.find(':');
+    const QString station = QString::fromStdString(rest.substr(0, second));
 
-        WorkerScreen screen;
-        SaleCore core(screen);
-        dm = new Tdm;
-        dm->runCreate();
-        core.context().acceptOperator({QStringLiteral("OP1"), QString(), 0});
-        core.context().acceptStation(station, 1);
-        say("ready");
-        std::string line;
-        if (!std::getline(std::cin, line) || line != "go")
-            return 5;
+    WorkerScreen screen;
+    SaleCore core(screen);
+    dm = new Tdm;
+    dm->runCreate();
+    core.context().acceptOperator({QStringLiteral("OP1"), QString(), 0});
+    core.context().acceptStation(station, 1);
+    say("ready");
+    if (!tavro::test::heard("go"))
+        return 5;
 
-        if (kind == "paidout") {
-            const int count = std::stoi(rest.substr(second + 1));
-            for (int i = 0; i < count; ++i) {
-                const auto posted = PostPaidOut(core, {"1.25", "Stamps", "6100", "ADM"});
-                if (!posted)
-                    return 6;
-                TtbTable& head = *dm->tbkrcshead;
-                say(QStringLiteral("%1 %2")
-                        .arg(head.FieldByName(QStringLiteral("HD_TRAN")).AsFloat())
-                        .arg(head.FieldByName(QStringLiteral("HD_INVNUM")).AsFloat())
-                        .toStdString());
-            }
-        } else if (kind == "zout") {
-            screen.yesNoAnswers = {6};
-            try {
-                const auto report = ZOut(
-                    core, station, countCash({"0", "0", "0", "0", "0", "0", "0", "0", "0", "100"}));
-                say(report ? "done" : "refused");
-            } catch (const std::exception&) {
-                say("error");
-            }
+    if (kind == "paidout") {
+        const int count = std::stoi(rest.substr(second + 1));
+        for (int i = 0; i < count; ++i) {
+            const auto posted = PostPaidOut(core, {"1.25", "Stamps", "6100", "ADM"});
+            if (!posted)
+                return 6;
+            TtbTable& head = *dm->tbkrcshead;
+            say(QStringLiteral("%1 %2")
+                    .arg(head.FieldByName(QStringLiteral("HD_TRAN")).AsFloat())
+                    .arg(head.FieldByName(QStringLiteral("HD_INVNUM")).AsFloat())
+                    .toStdString());
         }
-        delete dm;
-        dm = nullptr;
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "worker: %s\n", e.what());
-        return 3;
+    } else if (kind == "zout") {
+        screen.yesNoAnswers = {6};
+        try {
+            const auto report = ZOut(
+                core, station, countCash({"0", "0", "0", "0", "0", "0", "0", "0", "0", "100"}));
+            say(report ? "done" : "refused");
+        } catch (const std::exception&) {
+            say("error");
+        }
     }
+    delete dm;
+    dm = nullptr;
+    return 0;
 }
 
 [[maybe_unused]] const bool workerDone
-    = tavro::test::runAsWorkerWhenAsked(workerVariable, runWorker);
+    = tavro::test::runAsGuardedWorkerWhenAsked(workerVariable, runWorker);
 
 class ShiftProcessTest : public ::testing::Test
 {
@@ -123,29 +112,18 @@ protected:
                   {{"NAME", "Corner Store"}, {"NEXT_CSTRAN", 1000.0}, {"NEXT_AR", 500.0}});
         fx.addRow("KRINCENT", {{"DEF_MAX", 0.0}});
     }
-    // Starts the workers, waits until each is ready, then lets them all go.
+    // Starts the workers, waits until each is ready, then lets them all go;
+    // what each printed after "ready".
     void runAll(const QStringList& modes)
     {
-        for (const QString& mode : modes)
-            workers.push_back(tavro::test::startWorker(workerVariable, mode));
-        for (auto& worker : workers)
-            ASSERT_TRUE(tavro::test::waitForLine(*worker, "ready"))
-                << worker->readAllStandardError().constData();
-        for (auto& worker : workers)
-            worker->write("go\n");
-        for (auto& worker : workers) {
-            ASSERT_TRUE(worker->waitForFinished(60000));
-            ASSERT_EQ(worker->exitCode(), 0) << worker->readAllStandardError().constData();
-        }
+        auto printed = tavro::test::runWorkers(workerVariable, modes, 60000, true);
+        ASSERT_TRUE(printed);
+        outputs = std::move(*printed);
     }
-    QStringList output(size_t worker)
-    {
-        return QString::fromLatin1(workers[worker]->readAllStandardOutput())
-            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList output(size_t worker) { return outputs.at(worker); }
 
     tavro::test::CoreFixture fx;
-    std::vector<std::unique_ptr<QProcess>> workers;
+    std::vector<QStringList> outputs;
 };
 
 TEST_F(ShiftProcessTest, PaidOutsOfThreeTerminalsTakeEveryNumberOnce)
@@ -155,7 +133,7 @@ TEST_F(ShiftProcessTest, PaidOutsOfThreeTerminalsTakeEveryNumberOnce)
             QStringLiteral("paidout:S3:%1").arg(each)});
     QSet<QString> trans;
     QSet<QString> invoices;
-    for (size_t w = 0; w < workers.size(); ++w) {
+    for (size_t w = 0; w < outputs.size(); ++w) {
         const QStringList lines = output(w);
         ASSERT_EQ(lines.size(), each); // one line per paid out after "ready"
         for (const QString& line : lines) {
