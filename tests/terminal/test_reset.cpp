@@ -14,6 +14,7 @@
 #include "terminal/tillbrookdm.h"
 #include "tests/support/gui/gui_actions.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/terminal/store_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace tavro::test;
+using storerows::rowsOf;
 
 // Readable failures for the row texts compared below.
 QT_BEGIN_NAMESPACE
@@ -238,22 +240,6 @@ protected:
                 rows << def.name + QLatin1Char(':') + values.join(QLatin1Char('|'));
             }
             table.Close();
-        }
-        return rows;
-    }
-
-    QStringList rowsOf(const QString& tableName, const QStringList& fields)
-    {
-        QStringList rows;
-        TtbTable table;
-        table.setSession(dm->tbSession1);
-        table.setTableName(tableName);
-        table.Open();
-        for (table.First(); !table.Eof(); table.Next()) {
-            QStringList values;
-            for (const QString& field : fields)
-                values << table.FieldByName(field).AsString().trimmed();
-            rows << values.join(QLatin1Char('|'));
         }
         return rows;
     }

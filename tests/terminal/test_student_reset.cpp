@@ -14,6 +14,7 @@
 #include "terminal/tillbrookdm.h"
 #include "tests/support/gui/gui_actions.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/terminal/store_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace tavro::test;
+using storerows::rowsOf;
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -162,21 +164,6 @@ protected:
         fixture.host().verify();
     }
 
-    QStringList rowsOf(const QString& tableName, const QStringList& fields)
-    {
-        QStringList rows;
-        TtbTable table;
-        table.setSession(dm->tbSession1);
-        table.setTableName(tableName);
-        table.Open();
-        for (table.First(); !table.Eof(); table.Next()) {
-            QStringList values;
-            for (const QString& field : fields)
-                values << table.FieldByName(field).AsString().trimmed();
-            rows << values.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
     QByteArray exportFile()
     {
         QFile file(kExportName);
