@@ -12,16 +12,9 @@
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/terminal/qstring_print.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable failures for texts and lists of texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace saletest {
 

@@ -14,6 +14,7 @@
 #include "terminal/tillbrookdm.h"
 #include "tests/support/gui/gui_actions.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/terminal/qstring_print.h"
 #include "tests/terminal/store_rows.h"
 
 #include <QDir>
@@ -25,13 +26,6 @@
 
 using namespace tavro::test;
 using storerows::rowsOf;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
