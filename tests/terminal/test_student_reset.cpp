@@ -259,7 +259,7 @@ TEST_F(StudentResetTest, AFailedWriteAnywhereLeavesTheCountersAndNoExport)
     sale(102, "10002", "Y");
     meal(102, 5, "", 1);
     start(QStringLiteral("[Options]\nFame=1\n"));
-    auto state = [this] {
+    auto state = [] {
         return rowsOf("KRSTMAIN", {"CODE", "NUM_TRANS4", "NUM_SERV4", "NUM_REQ4"})
                + rowsOf("KRCSHEAD", {"HD_TRAN"}) + rowsOf("KRCSBODY", {"BD_TRAN", "BD_SLSP"})
                + rowsOf("KRCSZFIL", {"STN"});
