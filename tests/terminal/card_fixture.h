@@ -85,6 +85,16 @@ protected:
                   .arg(keyFile, extra, sections));
     }
     QString ccFile(const QString& name) const { return ccDir + QLatin1Char('/') + name; }
+    // "caption: text" of the message boxes shown since the last call.
+    QStringList boxes()
+    {
+        QStringList texts;
+        for (const tavro::test::ShownDialog& shown : fixture.host().shown())
+            if (shown.className == QLatin1String("TwMessageOk"))
+                texts << shown.caption + QStringLiteral(": ") + shown.text;
+        fixture.host().clearRecord();
+        return texts;
+    }
     // The bytes of every file of the store (the database and its journal).
     QByteArray storeBytes()
     {

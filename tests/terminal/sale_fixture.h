@@ -12,16 +12,9 @@
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/terminal/qstring_print.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable failures for texts and lists of texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace saletest {
 
@@ -74,15 +67,22 @@ protected:
         fixture.addRow("KRCSOPER", {{"CODE", "OP1"}, {"PASS", "11"}, {"SLSP", "SP1"}});
         fixture.addRow("KRCSSTAT", {{"CODE", "S1"}, {"TAX_AUTH", "ST"}, {"STORE", ""}});
         fixture.addRow("KRCSZFIL", {{"STN", "S1"}});
-        fixture.addRow("KRINMAIN", {{"CODE", "COLA"},
-                                    {"DESC", "Cola 12oz"},
-                                    {"PRICE_LVLS1", 1.25},
-                                    {"AVG_COST", 0.50},
-                                    {"TXBL", "N"},
-                                    {"ONHAND", 10.0},
-                                    {"TYPE", "I"},
-                                    {"PRICE_HOW", "F"}});
-        fixture.addRow("KRINSTOR", {{"CODE", "COLA"}, {"NUM", "     "}, {"ONHAND", 10.0}});
+        addStockedItem({{"CODE", "COLA"},
+                        {"DESC", "Cola 12oz"},
+                        {"PRICE_LVLS1", 1.25},
+                        {"AVG_COST", 0.50},
+                        {"TXBL", "N"},
+                        {"ONHAND", 10.0},
+                        {"TYPE", "I"},
+                        {"PRICE_HOW", "F"}});
+    }
+    // The item row `item` and its row of the sale store with the same stock.
+    void addStockedItem(const QVariantMap& item)
+    {
+        fixture.addRow("KRINMAIN", item);
+        fixture.addRow(
+            "KRINSTOR",
+            {{"CODE", item.value("CODE")}, {"NUM", "     "}, {"ONHAND", item.value("ONHAND")}});
     }
     void TearDown() override
     {
@@ -111,6 +111,22 @@ protected:
     QVariantMap store(const QString& code)
     {
         return storedRow("KRINSTOR", "CODE;NUM", {code, "     "});
+    }
+    // Sets `fields` of station S1 as texts; the terminal's open station view
+    // sees them at once.
+    static void setStation(const QVariantMap& fields)
+    {
+        TtbTable station;
+        station.setTableName("KRCSSTAT");
+        station.setIndexFieldNames("CODE");
+        station.Open();
+        ASSERT_TRUE(station.FindKey({"S1"}));
+        station.Edit();
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            station.FieldByName(it.key()).setAsString(it.value().toString());
+        station.Post();
+        if (dm)
+            dm->tbkrcsstat->Refresh();
     }
     QVariantMap header(double tran) { return storedRow("KRCSHEAD", "HD_TRAN", {tran}); }
     QVariantMap line(double tran, double ref)

@@ -61,16 +61,6 @@ protected:
         }
         return ticks;
     }
-    // "caption: text" of the message boxes shown since the last call.
-    QStringList boxes()
-    {
-        QStringList texts;
-        for (const ShownDialog& shown : fixture.host().shown())
-            if (shown.className == QLatin1String("TwMessageOk"))
-                texts << shown.caption + QStringLiteral(": ") + shown.text;
-        fixture.host().clearRecord();
-        return texts;
-    }
     static QString message(const QString& text)
     {
         return messageCaption + QStringLiteral(": ") + text;

@@ -46,15 +46,6 @@ protected:
         wCreditCard->ShowModal();
     }
     static void press(TButton* key) { emit key->pressed(); }
-    QStringList boxes()
-    {
-        QStringList texts;
-        for (const ShownDialog& shown : fixture.host().shown())
-            if (shown.className == QLatin1String("TwMessageOk"))
-                texts << shown.caption + QStringLiteral(": ") + shown.text;
-        fixture.host().clearRecord();
-        return texts;
-    }
 };
 
 TEST_F(ManualCardTest, KeyedDigitsAMonthAndAYearAreSentAtOnce)

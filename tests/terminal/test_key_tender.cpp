@@ -21,16 +21,7 @@ class KeyTenderTest : public SaleTest
 TEST_F(KeyTenderTest, TheTenderKeysPayTheAmountTypedInTheItemBox)
 {
     start();
-    TtbTable station;
-    station.setTableName("KRCSSTAT");
-    station.setIndexFieldNames("CODE");
-    station.Open();
-    ASSERT_TRUE(station.FindKey({"S1"}));
-    station.Edit();
-    station.FieldByName("TN_CODE1").setAsString("CS");
-    station.FieldByName("TN_CODE2").setAsString("CK");
-    station.Post();
-    dm->tbkrcsstat->Refresh();
+    ASSERT_NO_FATAL_FAILURE(setStation({{"TN_CODE1", "CS"}, {"TN_CODE2", "CK"}}));
     ASSERT_TRUE(Form1->ValidOperator("11"));
     ASSERT_TRUE(Form1->ValidStation("S1"));
     Form1->AddItem("COLA", "4", "1000", "Y", "Y", 0); // 10.00 for the line

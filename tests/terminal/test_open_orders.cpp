@@ -61,29 +61,14 @@ protected:
         fixture.addRow("KRMNMENU", {{"FUNC", "CQ"}, {"NAME", "Save Order"}});
         fixture.addRow("KRMNMENU", {{"FUNC", "FO"}, {"NAME", "Find Order"}});
         fixture.addRow("KRCSTAXS", {{"CODE", "ST"}, {"DESC", "State"}, {"RATE", 10.0}});
-        fixture.addRow("KRINMAIN", {{"CODE", "CAKE"},
-                                    {"DESC", "Birthday cake"},
-                                    {"PRICE_LVLS1", 20.00},
-                                    {"TXBL", "Y"},
-                                    {"ONHAND", 5.0},
-                                    {"PRICE_HOW", "F"}});
-        fixture.addRow("KRINSTOR", {{"CODE", "CAKE"}, {"NUM", "     "}, {"ONHAND", 5.0}});
+        addStockedItem({{"CODE", "CAKE"},
+                        {"DESC", "Birthday cake"},
+                        {"PRICE_LVLS1", 20.00},
+                        {"TXBL", "Y"},
+                        {"ONHAND", 5.0},
+                        {"PRICE_HOW", "F"}});
         drawer = fixture.store().tempPath("drawer");
-        setStation("PRINT_TAX", "Y");
-    }
-
-    static void setStation(const char* field, const QString& value)
-    {
-        TtbTable station;
-        station.setTableName("KRCSSTAT");
-        station.setIndexFieldNames("CODE");
-        station.Open();
-        ASSERT_TRUE(station.FindKey({"S1"}));
-        station.Edit();
-        station.FieldByName(field).setAsString(value);
-        station.Post();
-        if (dm)
-            dm->tbkrcsstat->Refresh();
+        setStation({{"PRINT_TAX", "Y"}});
     }
 
     void startWith(const QString& askDeposit, const QString& more = QString())
@@ -195,15 +180,15 @@ TEST_F(SaveOrderTest, RefusalsAndTheStationsClearing)
                                       "no sale started."});
 
     sellCake(0);
-    setStation("ALLOW_OSALE", "N");
+    setStation({{"ALLOW_OSALE", "N"}});
     Form1->RunFunction("SO");
     EXPECT_EQ(messages(), QStringList{"TavroPOS Message: You are not allowed to have open orders "
                                       "for this station."});
     EXPECT_TRUE(Form1->Context().SaleStarted());
 
-    setStation("ALLOW_OSALE", " ");
-    setStation("CLEAR_STAT", "Y");
-    setStation("ENT_OPER", "Y");
+    setStation({{"ALLOW_OSALE", " "}});
+    setStation({{"CLEAR_STAT", "Y"}});
+    setStation({{"ENT_OPER", "Y"}});
     Form1->RunFunction("SO");
     EXPECT_FALSE(Form1->Context().SaleStarted());
     EXPECT_TRUE(Form1->eStat->Text().isEmpty());
@@ -308,7 +293,7 @@ TEST_F(SaveOrderTest, AnOrderOfAnotherStationIsTakenUpAndPaidHere)
 
 TEST_F(SaveOrderTest, FindOrderListsOnlyThisStationsOrdersWhenItSaysSo)
 {
-    setStation("VIEW_STAT", "Y");
+    setStation({{"VIEW_STAT", "Y"}});
     fixture.addRow("KRCSHEAD", {{"HD_TRAN", 990.0}, {"HD_TYPE", "O"}, {"HD_STAT", "S2"}});
     fixture.addRow("KRCSHEAD", {{"HD_TRAN", 992.0}, {"HD_TYPE", "O"}, {"HD_STAT", "S1"}});
     startWith("N");

@@ -25,13 +25,12 @@ protected:
     {
         SaleTest::SetUp();
         fixture.addRow("KRMNMENU", {{"FUNC", "RP"}, {"NAME", "Reprint"}});
-        fixture.addRow("KRINMAIN", {{"CODE", "PIE"},
-                                    {"DESC", "Apple pie"},
-                                    {"PRICE_LVLS1", 6.00},
-                                    {"TXBL", "N"},
-                                    {"ONHAND", 5.0},
-                                    {"PRICE_HOW", "F"}});
-        fixture.addRow("KRINSTOR", {{"CODE", "PIE"}, {"NUM", "     "}, {"ONHAND", 5.0}});
+        addStockedItem({{"CODE", "PIE"},
+                        {"DESC", "Apple pie"},
+                        {"PRICE_LVLS1", 6.00},
+                        {"TXBL", "N"},
+                        {"ONHAND", 5.0},
+                        {"PRICE_HOW", "F"}});
         // Yesterday's invoice, in the history files.
         fixture.addRow("KRCSHHST", {{"HD_TRAN", 900.0},
                                     {"HD_TYPE", "I"},

@@ -14,6 +14,8 @@
 #include "terminal/tillbrookdm.h"
 #include "tests/support/gui/gui_actions.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/terminal/qstring_print.h"
+#include "tests/terminal/store_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,14 +25,7 @@
 #include <memory>
 
 using namespace tavro::test;
-
-// Readable failures for the row texts compared below.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
+using storerows::rowsOf;
 
 namespace {
 
@@ -238,22 +233,6 @@ protected:
                 rows << def.name + QLatin1Char(':') + values.join(QLatin1Char('|'));
             }
             table.Close();
-        }
-        return rows;
-    }
-
-    QStringList rowsOf(const QString& tableName, const QStringList& fields)
-    {
-        QStringList rows;
-        TtbTable table;
-        table.setSession(dm->tbSession1);
-        table.setTableName(tableName);
-        table.Open();
-        for (table.First(); !table.Eof(); table.Next()) {
-            QStringList values;
-            for (const QString& field : fields)
-                values << table.FieldByName(field).AsString().trimmed();
-            rows << values.join(QLatin1Char('|'));
         }
         return rows;
     }

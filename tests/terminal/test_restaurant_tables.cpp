@@ -107,6 +107,19 @@ protected:
     }
 };
 
+// Sets the type of stored sale `tran`, as another terminal closing or reopening it.
+void setSaleType(double tran, const char* type)
+{
+    TtbTable head;
+    head.setTableName("KRCSHEAD");
+    head.setIndexFieldNames("HD_TRAN");
+    head.Open();
+    ASSERT_TRUE(head.FindKey({tran}));
+    head.Edit();
+    head.FieldByName("HD_TYPE").setAsString(type);
+    head.Post();
+}
+
 TEST_F(RestaurantTablesTest, ThePlanShowsEachTableFreeOrTaken)
 {
     seated("T2", 900);
@@ -276,14 +289,7 @@ TEST_F(RestaurantTablesTest, ASaleClosedWhileThePlanIsOpenIsNotBroughtBack)
         SCOPED_TRACE(c.name);
         fixture.host().expectForm("TKRREMTAB", [](TForm& form) {
             // Another terminal closes the sale before the click.
-            TtbTable head;
-            head.setTableName("KRCSHEAD");
-            head.setIndexFieldNames("HD_TRAN");
-            head.Open();
-            ASSERT_TRUE(head.FindKey({900.0}));
-            head.Edit();
-            head.FieldByName("HD_TYPE").setAsString("I");
-            head.Post();
+            ASSERT_NO_FATAL_FAILURE(setSaleType(900, "I"));
             shape(form, "T2")->Click();
         });
         fixture.host().expectForm("TwMessageYesNo", c.answer);
@@ -294,14 +300,7 @@ TEST_F(RestaurantTablesTest, ASaleClosedWhileThePlanIsOpenIsNotBroughtBack)
         EXPECT_NE(Form1->Context().SaleStarted() ? Form1->Context().Tran() : 0, 900);
         // Set up the occupation again for the next case.
         fixture.addRow("KRCSTABL", {{"TBL_CODE", "T2"}, {"TBL_TRAN", 900}});
-        TtbTable head;
-        head.setTableName("KRCSHEAD");
-        head.setIndexFieldNames("HD_TRAN");
-        head.Open();
-        ASSERT_TRUE(head.FindKey({900.0}));
-        head.Edit();
-        head.FieldByName("HD_TYPE").setAsString("O");
-        head.Post();
+        ASSERT_NO_FATAL_FAILURE(setSaleType(900, "O"));
     }
     tavro::test::endSale();
 }

@@ -10,6 +10,7 @@
 #include "tests/support/gui/gui_actions.h"
 #include "tests/support/worker_process.h"
 #include "tests/terminal/sale_fixture.h"
+#include "tests/terminal/store_rows.h"
 
 using namespace saletest;
 
@@ -18,20 +19,8 @@ namespace {
 // Every row of the tables a void writes, as text: "exactly as before" is equality.
 QString storeSnapshot()
 {
-    QString out;
-    for (const char* name : {"KRCSHEAD", "KRCSBODY", "KRCSZFIL", "KRARMAIN", "KRMNINFO", "KRINMAIN",
-                             "KRINSTOR", "KRINSERL", "KRCSSERL"}) {
-        TtbTable table;
-        table.setTableName(QString::fromLatin1(name));
-        table.Open();
-        out += QString::fromLatin1(name) + QLatin1Char('\n');
-        for (table.First(); !table.Eof(); table.Next()) {
-            for (TField* field : table.Fields())
-                out += field->AsString() + QLatin1Char('|');
-            out += QLatin1Char('\n');
-        }
-    }
-    return out;
+    return storerows::tablesText({"KRCSHEAD", "KRCSBODY", "KRCSZFIL", "KRARMAIN", "KRMNINFO",
+                                  "KRINMAIN", "KRINSTOR", "KRINSERL", "KRCSSERL"});
 }
 
 class VoidTest : public SaleTest

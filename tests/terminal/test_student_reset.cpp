@@ -14,6 +14,8 @@
 #include "terminal/tillbrookdm.h"
 #include "tests/support/gui/gui_actions.h"
 #include "tests/support/terminal/terminal_fixture.h"
+#include "tests/terminal/qstring_print.h"
+#include "tests/terminal/store_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,13 +25,7 @@
 #include <memory>
 
 using namespace tavro::test;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
+using storerows::rowsOf;
 
 namespace {
 
@@ -162,21 +158,6 @@ protected:
         fixture.host().verify();
     }
 
-    QStringList rowsOf(const QString& tableName, const QStringList& fields)
-    {
-        QStringList rows;
-        TtbTable table;
-        table.setSession(dm->tbSession1);
-        table.setTableName(tableName);
-        table.Open();
-        for (table.First(); !table.Eof(); table.Next()) {
-            QStringList values;
-            for (const QString& field : fields)
-                values << table.FieldByName(field).AsString().trimmed();
-            rows << values.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
     QByteArray exportFile()
     {
         QFile file(kExportName);
@@ -278,7 +259,7 @@ TEST_F(StudentResetTest, AFailedWriteAnywhereLeavesTheCountersAndNoExport)
     sale(102, "10002", "Y");
     meal(102, 5, "", 1);
     start(QStringLiteral("[Options]\nFame=1\n"));
-    auto state = [this] {
+    auto state = [] {
         return rowsOf("KRSTMAIN", {"CODE", "NUM_TRANS4", "NUM_SERV4", "NUM_REQ4"})
                + rowsOf("KRCSHEAD", {"HD_TRAN"}) + rowsOf("KRCSBODY", {"BD_TRAN", "BD_SLSP"})
                + rowsOf("KRCSZFIL", {"STN"});

@@ -13,6 +13,7 @@
 #include "terminal/tillbrookunit.h"
 #include "terminal/twtouchpad.h"
 #include "tests/support/gui/gui_actions.h"
+#include "tests/terminal/store_rows.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/timer.h"
 
@@ -122,21 +123,8 @@ namespace {
 // Every row of the tables a tender writes, as text: "exactly as before" is equality.
 QString storeSnapshot()
 {
-    QString out;
-    for (const char* name : {"KRCSHEAD", "KRCSBODY", "KRCSZFIL", "KRARMAIN", "KRMNINFO"}) {
-        TtbTable table;
-        table.setSession(dm->tbSession1);
-        table.setDatabaseName(QStringLiteral("Tavro"));
-        table.setTableName(QString::fromLatin1(name));
-        table.Open();
-        out += QString::fromLatin1(name) + QLatin1Char('\n');
-        for (table.First(); !table.Eof(); table.Next()) {
-            for (TField* field : table.Fields())
-                out += field->AsString() + QLatin1Char('|');
-            out += QLatin1Char('\n');
-        }
-    }
-    return out;
+    return storerows::tablesText({"KRCSHEAD", "KRCSBODY", "KRCSZFIL", "KRARMAIN", "KRMNINFO"},
+                                 dm->tbSession1, QStringLiteral("Tavro"));
 }
 
 } // namespace

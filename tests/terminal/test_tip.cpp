@@ -81,15 +81,6 @@ protected:
         }
         return ticks;
     }
-    QStringList boxes()
-    {
-        QStringList texts;
-        for (const ShownDialog& shown : fixture.host().shown())
-            if (shown.className == QLatin1String("TwMessageOk"))
-                texts << shown.caption + QStringLiteral(": ") + shown.text;
-        fixture.host().clearRecord();
-        return texts;
-    }
     QVariantMap tipRow() { return saletest::storedRow("KRCSTIPS", "TRAN", {1052.0}); }
 };
 

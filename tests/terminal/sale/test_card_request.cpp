@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -57,18 +58,34 @@ CardRequestSettings comma(bool food = false, const QString& mm = {})
     return {CardFormat::CommaSeparated, food, mm, QString()};
 }
 
+// A sale request of `card` for `amount` and the line and log line it must give.
+struct RequestCase
+{
+    const char* name;
+    CardRequestSettings settings;
+    CardEntry card;
+    double amount;
+    QString line;
+    QString log;
+};
+
+// Each case's request against its lines; every line `width` long where given.
+void checkRequests(std::span<const RequestCase> cases, qsizetype width = 0)
+{
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CardRequestLines lines = cardSaleRequest(c.settings, header(), c.card, c.amount);
+        EXPECT_EQ(lines.line, c.line);
+        if (width > 0) {
+            EXPECT_EQ(lines.line.size(), width);
+        }
+        EXPECT_EQ(lines.logLine, c.log);
+    }
+}
+
 TEST(CardRequest, CommaSeparatedLinesOfEveryKind)
 {
-    struct Case
-    {
-        const char* name;
-        CardRequestSettings settings;
-        CardEntry card;
-        double amount;
-        QString line;
-        QString log;
-    };
-    const Case cases[] = {
+    const RequestCase cases[] = {
         {"sale keyed", comma(), keyed(), 9.99,
          R"("C1","OP1 S1","Tran#1052","4111111111111111","2512","   9.99")",
          R"("C1","OP1 S1","Tran#1052","*****1111","2512","   9.99")"},
@@ -100,12 +117,7 @@ TEST(CardRequest, CommaSeparatedLinesOfEveryKind)
              + QStringLiteral(R"("," -12.50")"),
          R"("C3","M42","OP1 S1Tran#1052","*****1111","2512"," -12.50")"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CardRequestLines lines = cardSaleRequest(c.settings, header(), c.card, c.amount);
-        EXPECT_EQ(lines.line, c.line);
-        EXPECT_EQ(lines.logLine, c.log);
-    }
+    checkRequests(cases);
 }
 
 TEST(CardRequest, CommaSeparatedTipSendsTheStandInTexts)
@@ -147,16 +159,7 @@ TEST(CardRequest, FixedWidthLinesOfEveryKind)
 {
     const CardRequestSettings plain{CardFormat::FixedWidth, false, QString(), "88123"};
     const CardRequestSettings food{CardFormat::FixedWidth, true, QString(), "88123"};
-    struct Case
-    {
-        const char* name;
-        CardRequestSettings settings;
-        CardEntry card;
-        double amount;
-        QString line;
-        QString log;
-    };
-    const Case cases[] = {
+    const RequestCase cases[] = {
         {"sale keyed", plain, keyed(), 9.99,
          fixedLine("88123", "4111111111111111", "1225", "1 ", "0", "   9.99", "", "PO-77", "1.50",
                    "62701", "1 Main Street", "Jane Doe"),
@@ -179,13 +182,7 @@ TEST(CardRequest, FixedWidthLinesOfEveryKind)
          fixedLine("88123", "*****1111", "1225", "2 ", "0", "  12.50", "", "PO-77", "1.50", "62701",
                    "1 Main Street", "Jane Doe")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CardRequestLines lines = cardSaleRequest(c.settings, header(), c.card, c.amount);
-        EXPECT_EQ(lines.line, c.line);
-        EXPECT_EQ(lines.line.size(), 256);
-        EXPECT_EQ(lines.logLine, c.log);
-    }
+    checkRequests(cases, 256);
 }
 
 TEST(CardRequest, FixedWidthTipCarriesTheStoredCardAndTheApproval)
