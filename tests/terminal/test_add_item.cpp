@@ -5,6 +5,7 @@
 #include "platform/db/fault_injector.h"
 #include "platform/vcl/label.h"
 #include "tests/support/worker_process.h"
+#include "tests/terminal/store_rows.h"
 #include "tests/terminal/sale_fixture.h"
 
 #include <string>
@@ -333,19 +334,7 @@ TEST_F(AddItemTest, AHeaderHeldByAnotherTerminalIsWaitedOut)
 // The stored rows of the tables one item writes, as text.
 QString itemTablesSnapshot()
 {
-    QString out;
-    for (const char* name : {"KRCSHEAD", "KRCSBODY", "KRINMAIN", "KRINSTOR"}) {
-        TtbTable table;
-        table.setTableName(QString::fromLatin1(name));
-        table.Open();
-        out += QString::fromLatin1(name) + QLatin1Char('\n');
-        for (table.First(); !table.Eof(); table.Next()) {
-            for (TField* field : table.Fields())
-                out += field->AsString() + QLatin1Char('|');
-            out += QLatin1Char('\n');
-        }
-    }
-    return out;
+    return storerows::tablesText({"KRCSHEAD", "KRCSBODY", "KRINMAIN", "KRINSTOR"});
 }
 
 TEST_F(AddItemTest, ATaxedItemIsStoredWholeWithItsTaxOrNotAtAll)
