@@ -50,9 +50,8 @@ public:
     TValList ClassTotals;
     TValList SalespersonTotals;
 
-    // ===== Each section below belongs to one part of the reset's work; methods
-    // not built yet are defined empty in krcsrset_pending.cpp until their
-    // section's files take them over.
+    // ===== Each section below belongs to one part of the reset's work, defined
+    // in the files its heading names.
 
     // ----- driver and report (krcsrset_form.cpp, krcsrset_report.cpp)
     void RunReset();
