@@ -699,7 +699,7 @@ void TtbTable::bindCell(engine::Statement& statement, int param, int column) con
     if (cell.isText())
         statement.bindTextKept(param, d->row.bytes(cell).isNull() ? QByteArrayView("")
                                                                   : d->row.bytes(cell));
-    else if (d->layout.fields[column].type == FieldType::SmallInt)
+    else if (std::as_const(d->layout.fields)[column].type == FieldType::SmallInt)
         statement.bindInt(param, qint64(cell.number));
     else
         statement.bindDouble(param, cell.number);

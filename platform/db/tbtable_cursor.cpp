@@ -497,10 +497,14 @@ void TtbTable::readColumns(const engine::Statement& statement, RowBuffer& values
 {
     using engine::ColumnType;
     values.clearText();
-    for (int i = 0; i < d->storedCount(); ++i) {
-        const FieldDef& def = d->layout.fields[i];
+    const QList<FieldDef>& fields = d->layout.fields;
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const FieldDef& def = fields[i];
         const int column = i + 1;
-        const ColumnType type = statement.columnType(column);
+        // Text fields take the column as text whatever its type.
+        const bool number = def.type == FieldType::Float || def.type == FieldType::Money
+                            || def.type == FieldType::SmallInt;
+        const ColumnType type = number ? statement.columnType(column) : ColumnType::Text;
         switch (def.type) {
         case FieldType::Float:
         case FieldType::Money:
