@@ -3,13 +3,46 @@
 
 #include "platform/db/tbtable.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace tavro::db {
 
 namespace {
 
-QString name(const char* field)
+// Found through the table's Latin-1 names: no string is made for a name.
+QLatin1StringView name(const char* field)
 {
-    return QString::fromLatin1(field);
+    return QLatin1StringView(field, qsizetype(std::strlen(field)));
+}
+
+// `stem` followed by `n`, in the caller's buffer; long stems get a string.
+class NumberedName
+{
+public:
+    NumberedName(const char* stem, int n)
+    {
+        const size_t length = std::strlen(stem);
+        if (length + 12 > sizeof(m_buffer)) {
+            m_long = (QString::fromLatin1(stem) + QString::number(n)).toLatin1();
+            m_view = QLatin1StringView(m_long);
+            return;
+        }
+        std::memcpy(m_buffer, stem, length);
+        const auto end = std::to_chars(m_buffer + length, m_buffer + sizeof(m_buffer), n).ptr;
+        m_view = QLatin1StringView(m_buffer, end - m_buffer);
+    }
+    QLatin1StringView view() const { return m_view; }
+
+private:
+    char m_buffer[64];
+    QByteArray m_long;
+    QLatin1StringView m_view;
+};
+
+template<class Table> auto& numbered(Table& table, const char* stem, int n)
+{
+    return table.FieldByName(NumberedName(stem, n).view());
 }
 
 } // namespace
@@ -41,17 +74,17 @@ QTime time(const TtbTable& table, const char* field)
 
 QString numberedField(const char* stem, int n)
 {
-    return name(stem) + QString::number(n);
+    return QString::fromLatin1(stem) + QString::number(n);
 }
 
 QString strAt(const TtbTable& table, const char* stem, int n)
 {
-    return table.FieldByName(numberedField(stem, n)).AsString();
+    return numbered(table, stem, n).AsString();
 }
 
 double numAt(const TtbTable& table, const char* stem, int n)
 {
-    return table.FieldByName(numberedField(stem, n)).AsFloat();
+    return numbered(table, stem, n).AsFloat();
 }
 
 void setStr(TtbTable& table, const char* field, const QString& value)
@@ -82,12 +115,12 @@ void addNum(TtbTable& table, const char* field, double amount)
 
 void setNumAt(TtbTable& table, const char* stem, int n, double value)
 {
-    table.FieldByName(numberedField(stem, n)).setAsFloat(value);
+    numbered(table, stem, n).setAsFloat(value);
 }
 
 void addNumAt(TtbTable& table, const char* stem, int n, double amount)
 {
-    TField& f = table.FieldByName(numberedField(stem, n));
+    TField& f = numbered(table, stem, n);
     f.setAsFloat(f.AsFloat() + amount);
 }
 

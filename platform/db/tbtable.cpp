@@ -183,9 +183,11 @@ void TtbTable::Open()
     }
     for (int i = 0; i < int(fresh->calcDefs.size()); ++i)
         fresh->columnByName.insert(fresh->calcDefs[i].name.toUpper(), fresh->storedCount() + i);
+    std::vector<std::pair<QByteArray, int>> latin1Names;
     for (auto it = fresh->columnByName.cbegin(); it != fresh->columnByName.cend(); ++it)
-        fresh->columnByLatin1.emplace_back(it.key().toLatin1(), it.value());
-    std::sort(fresh->columnByLatin1.begin(), fresh->columnByLatin1.end());
+        latin1Names.emplace_back(it.key().toLatin1(), it.value());
+    std::sort(latin1Names.begin(), latin1Names.end());
+    fresh->columnByLatin1.build(std::move(latin1Names));
     fresh->selectList = select.join(QStringLiteral(", "));
     fresh->row.resize(fresh->rowSize());
     for (int i = 0; i < fresh->rowSize(); ++i)
@@ -307,20 +309,23 @@ TField* TtbTable::FindField(QLatin1StringView name) const
     if (!Active())
         return nullptr;
     auto find = [this](QByteArrayView wanted) -> TField* {
-        const auto& names = d->columnByLatin1;
-        const auto it = std::lower_bound(names.begin(), names.end(), wanted,
-                                         [](const auto& entry, QByteArrayView key) {
-                                             return QByteArrayView(entry.first) < key;
-                                         });
-        if (it == names.end() || QByteArrayView(it->first) != wanted)
-            return nullptr;
-        return d->boundFields[it->second];
+        const int column = d->columnByLatin1.find(wanted);
+        return column < 0 ? nullptr : d->boundFields[size_t(column)];
     };
-    if (TField* field = find(QByteArrayView(name.data(), name.size())))
+    const QByteArrayView given(name.data(), name.size());
+    if (TField* field = find(given))
         return field;
-    // Folded as FindField(QString) folds: blanks trimmed, upper case.
-    QByteArray folded = QByteArray(name.data(), name.size()).trimmed().toUpper();
-    return find(folded);
+    // Folded as FindField(QString) folds: blanks trimmed, upper case; a short
+    // name in place.
+    const QByteArrayView trimmed = given.trimmed();
+    char buffer[64];
+    if (size_t(trimmed.size()) > sizeof(buffer))
+        return find(trimmed.toByteArray().toUpper());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const char c = trimmed[i];
+        buffer[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    return find(QByteArrayView(buffer, trimmed.size()));
 }
 
 TField& TtbTable::FieldByName(QLatin1StringView name)
@@ -694,7 +699,7 @@ void TtbTable::bindCell(engine::Statement& statement, int param, int column) con
     if (cell.isText())
         statement.bindTextKept(param, d->row.bytes(cell).isNull() ? QByteArrayView("")
                                                                   : d->row.bytes(cell));
-    else if (d->layout.fields[column].type == FieldType::SmallInt)
+    else if (std::as_const(d->layout.fields)[column].type == FieldType::SmallInt)
         statement.bindInt(param, qint64(cell.number));
     else
         statement.bindDouble(param, cell.number);

@@ -9,6 +9,7 @@
 #include "platform/db/tbtable_p.h"
 #include "platform/db/tdatasource.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -497,10 +498,14 @@ void TtbTable::readColumns(const engine::Statement& statement, RowBuffer& values
 {
     using engine::ColumnType;
     values.clearText();
-    for (int i = 0; i < d->storedCount(); ++i) {
-        const FieldDef& def = d->layout.fields[i];
+    const QList<FieldDef>& fields = d->layout.fields;
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const FieldDef& def = fields[i];
         const int column = i + 1;
-        const ColumnType type = statement.columnType(column);
+        // Text fields take the column as text whatever its type.
+        const bool number = def.type == FieldType::Float || def.type == FieldType::Money
+                            || def.type == FieldType::SmallInt;
+        const ColumnType type = number ? statement.columnType(column) : ColumnType::Text;
         switch (def.type) {
         case FieldType::Float:
         case FieldType::Money:
@@ -888,10 +893,19 @@ bool TtbTable::FindKey(const QVariantList& values)
     // Read into the buffer only on a hit: a miss leaves the cursor where it was.
     auto& q = keyQuery(false, int(key.size()));
     {
+        // Text keys stay here, uncopied, until the statement is reset.
+        std::array<QByteArray, 8> texts;
         StatementUse use(q);
         int param = bindWhere(q);
-        for (const QVariant& value : key)
-            q.bind(param++, value);
+        for (qsizetype i = 0; i < key.size(); ++i, ++param) {
+            const QVariant& value = key[i];
+            if (value.typeId() == QMetaType::QString && size_t(i) < texts.size()) {
+                texts[size_t(i)] = value.toString().toUtf8();
+                q.bindTextKept(param, QByteArrayView(texts[size_t(i)]));
+            } else {
+                q.bind(param, value);
+            }
+        }
         if (!q.step("Searching by key")) {
             if (stamp) {
                 if (!missesHold) {

@@ -12,10 +12,67 @@
 #include <QVariant>
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+// Column numbers by Latin-1 name: one hash and one compare per lookup, with no
+// string made of the name.
+class ColumnNames
+{
+public:
+    // Entries in order; of equal names the first is kept.
+    void build(std::vector<std::pair<QByteArray, int>> entries)
+    {
+        m_entries = std::move(entries);
+        size_t size = 16;
+        while (size < 2 * m_entries.size())
+            size *= 2;
+        m_mask = size - 1;
+        m_slots.assign(size, -1);
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            const QByteArrayView name(m_entries[i].first);
+            size_t slot = hash(name) & m_mask;
+            while (m_slots[slot] >= 0
+                   && QByteArrayView(m_entries[size_t(m_slots[slot])].first) != name)
+                slot = (slot + 1) & m_mask;
+            if (m_slots[slot] < 0)
+                m_slots[slot] = int(i);
+        }
+    }
+    // The column, or -1.
+    int find(QByteArrayView name) const
+    {
+        if (m_slots.empty())
+            return -1;
+        for (size_t slot = hash(name) & m_mask;; slot = (slot + 1) & m_mask) {
+            const int entry = m_slots[slot];
+            if (entry < 0)
+                return -1;
+            const QByteArray& key = m_entries[size_t(entry)].first;
+            if (key.size() == name.size()
+                && std::memcmp(key.constData(), name.data(), size_t(name.size())) == 0)
+                return m_entries[size_t(entry)].second;
+        }
+    }
+
+private:
+    static size_t hash(QByteArrayView name)
+    {
+        quint32 h = 2166136261u; // FNV-1a
+        for (const char c : name) {
+            h ^= quint8(c);
+            h *= 16777619u;
+        }
+        return h ^ (h >> 15);
+    }
+
+    std::vector<std::pair<QByteArray, int>> m_entries;
+    std::vector<int> m_slots; // entry, or -1 for an empty slot
+    size_t m_mask = 0;
+};
 
 struct TtbTable::Impl
 {
@@ -28,7 +85,7 @@ struct TtbTable::Impl
     QByteArray postWhat;              // "Posting a row of KRCSHEAD", for errors
     QString selectList;               // the row identity, then every stored column
     QHash<QString, int> columnByName; // upper-case name -> column
-    std::vector<std::pair<QByteArray, int>> columnByLatin1; // the same, sorted by name
+    ColumnNames columnByLatin1;       // the same by Latin-1 name
 
     // Current index: its columns, in key order.
     std::vector<int> keyColumns;
