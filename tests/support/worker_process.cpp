@@ -21,19 +21,19 @@ namespace {
 
 constexpr char rowHolderVariable[] = "TAVRO_ROW_HOLDER";
 
-int holdRows(const std::string& spec)
+int holdRows(const std::string& mode)
 {
-    const QStringList parts = QString::fromStdString(spec).split(QLatin1Char(':'));
-    if (parts.size() != 4)
+    const QStringList words = QString::fromStdString(mode).split(QLatin1Char(':'));
+    if (words.size() != 4)
         return 4;
-    const QString& index = parts[1];
-    const QString& field = parts[3];
+    const QString& index = words[1];
+    const QString& field = words[3];
     const QStringList keys
-        = index.isEmpty() ? QStringList{QString()} : parts[2].split(QLatin1Char(','));
+        = index.isEmpty() ? QStringList{QString()} : words[2].split(QLatin1Char(','));
     std::vector<std::unique_ptr<TtbTable>> held;
     for (const QString& key : keys) {
         auto row = std::make_unique<TtbTable>();
-        row->setTableName(parts[0]);
+        row->setTableName(words[0]);
         if (!index.isEmpty())
             row->setIndexFieldNames(index);
         row->Open();

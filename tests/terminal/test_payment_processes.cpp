@@ -36,9 +36,9 @@ double amountAt(int station)
 
 // "n": takes paymentsPerTerminal payments from SMITH at station Sn and reports
 // each as "paid".
-int runPaymentWorker(const QString& spec)
+int runPaymentWorker(const QString& mode)
 {
-    const int station = spec.toInt();
+    const int station = mode.toInt();
     return tavro::test::runTerminalWorker(
         programVariable, [station](tavro::test::ScriptedModalHost& host) {
             if (!Form1->ValidStation(QStringLiteral("S%1").arg(station)))
@@ -65,8 +65,8 @@ int runPaymentWorker(const QString& spec)
 }
 
 [[maybe_unused]] const bool paymentWorker
-    = tavro::test::runAsWorkerWhenAsked(workerVariable, [](const std::string& spec) {
-          return runPaymentWorker(QString::fromStdString(spec));
+    = tavro::test::runAsWorkerWhenAsked(workerVariable, [](const std::string& mode) {
+          return runPaymentWorker(QString::fromStdString(mode));
       });
 
 TEST(PaymentProcesses, TerminalsTakingPaymentsAtOnceKeepEveryNumberAndTheBalance)

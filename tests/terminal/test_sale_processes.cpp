@@ -31,10 +31,10 @@ const char* const itemCodes[] = {"COFFEE", "TEA", "BAGEL", "MUFFIN"};
 
 // "station:seed": sells salesPerTerminal sales at that station and reports each
 // as "sale <tran> <code> <quantity> ...".
-int runSaleWorker(const QString& spec)
+int runSaleWorker(const QString& mode)
 {
-    const QString station = spec.section(QLatin1Char(':'), 0, 0);
-    std::mt19937 random(spec.section(QLatin1Char(':'), 1, 1).toUInt());
+    const QString station = mode.section(QLatin1Char(':'), 0, 0);
+    std::mt19937 random(mode.section(QLatin1Char(':'), 1, 1).toUInt());
     return tavro::test::runTerminalWorker(programVariable, [&](tavro::test::ScriptedModalHost&) {
         Form1->eStat->setText(station);
         for (int sale = 0; sale < salesPerTerminal; ++sale) {
@@ -59,8 +59,8 @@ int runSaleWorker(const QString& spec)
 }
 
 [[maybe_unused]] const bool saleWorker
-    = tavro::test::runAsWorkerWhenAsked(workerVariable, [](const std::string& spec) {
-          return runSaleWorker(QString::fromStdString(spec));
+    = tavro::test::runAsWorkerWhenAsked(workerVariable, [](const std::string& mode) {
+          return runSaleWorker(QString::fromStdString(mode));
       });
 
 TEST(SaleProcesses, TerminalsSellingAtOnceKeepEveryNumberLineAndTotal)
