@@ -10,24 +10,29 @@
 
 void TForm1::ResetStations()
 {
-    const tavro::terminal::TerminalSettings& settings = Settings();
     wKRCSRSET->eDate->setDate(::Date());
-    if ((settings.FameExport || settings.GemCorExport) && !wKRCSRSET->GradingAnswered()) {
-        if (settings.FameGrade || settings.GemCorGrade) {
-            MessageOk(QStringLiteral("Not all grading questions have been answered.  Click OK and "
-                                     "answer all questions."),
-                      QStringLiteral("Complete Questions"));
-            RunQuestions();
-            return;
-        }
-        if (MessageYesNo(QStringLiteral("Not all Grading questions have been answered.  Would you "
-                                        "like to continue?"),
-                         QStringLiteral("Continue"), QStringLiteral("&OK"),
-                         QStringLiteral("&Cancel"))
-            != mrYes)
-            return;
-    }
+    if (!GradingLetsGoOn(QStringLiteral("Not all Grading questions have been answered.  Would "
+                                        "you like to continue?")))
+        return;
     wKRCSRSET->ShowModal();
+}
+
+bool TForm1::GradingLetsGoOn(const QString& ContinueText)
+{
+    const tavro::terminal::TerminalSettings& settings = Settings();
+    if (!(settings.FameExport || settings.GemCorExport) || !wKRCSRSET
+        || wKRCSRSET->GradingAnswered())
+        return true;
+    if (settings.FameGrade || settings.GemCorGrade) {
+        MessageOk(QStringLiteral("Not all grading questions have been answered.  Click OK and "
+                                 "answer all questions."),
+                  QStringLiteral("Complete Questions"));
+        RunQuestions();
+        return false;
+    }
+    return MessageYesNo(ContinueText, QStringLiteral("Continue"), QStringLiteral("&OK"),
+                        QStringLiteral("&Cancel"))
+           == mrYes;
 }
 
 namespace tavro::terminal {

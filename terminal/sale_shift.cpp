@@ -57,23 +57,9 @@ void TForm1::XTotals()
 
 void TForm1::ZTotals()
 {
-    const tavro::terminal::TerminalSettings& settings = Settings();
-    if ((settings.FameExport || settings.GemCorExport) && wKRCSRSET
-        && !wKRCSRSET->GradingAnswered()) {
-        if (settings.FameGrade || settings.GemCorGrade) {
-            MessageOk(QStringLiteral("Not all grading questions have been answered.  Click OK and "
-                                     "answer all questions."),
-                      QStringLiteral("Complete Questions"));
-            RunQuestions();
-            return;
-        }
-        if (MessageYesNo(QStringLiteral("Not all grading questions have been answered.  Would you "
-                                        "like to continue?"),
-                         QStringLiteral("Continue"), QStringLiteral("&OK"),
-                         QStringLiteral("&Cancel"))
-            != mrYes)
-            return;
-    }
+    if (!GradingLetsGoOn(QStringLiteral("Not all grading questions have been answered.  Would "
+                                        "you like to continue?")))
+        return;
     if (!krcsztee)
         return;
     // Each edit cleared shows "0" again (the recount).

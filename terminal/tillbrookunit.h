@@ -386,6 +386,10 @@ public:
     bool ShowStoredSale(double Tran);
     void PaymentOnAccount();
     void ResetStations();
+    // The grading hold of the reset and the Z-out: false when they must not go
+    // on (the questions are required and are run, or the operator cancels
+    // ContinueText's question).
+    bool GradingLetsGoOn(const QString& ContinueText);
     void AddTip();
     void RunQuestions();
     void StudentQuestionsReport();
