@@ -13,6 +13,7 @@
 #include "terminal/tillbrookunit.h"
 #include "tests/support/terminal/terminal_fixture.h"
 #include "tests/terminal/qstring_print.h"
+#include "tests/terminal/store_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,7 @@ public:
     QList<int> waits;
 };
 
-// One stored row, read afresh through a table of its own.
-inline QVariantMap storedRow(const QString& table, const QString& index, const QVariantList& key)
-{
-    TtbTable t;
-    t.setTableName(table);
-    t.setIndexFieldNames(index);
-    t.Open();
-    QVariantMap row;
-    if (!t.FindKey(key))
-        return row;
-    for (TField* f : t.Fields())
-        row.insert(f->FieldName(), f->Value());
-    return row;
-}
+using storerows::storedRow;
 
 inline int rowCount(const QString& table)
 {

@@ -6,6 +6,7 @@
 #include "terminal/tillbrookdm.h"
 
 #include <QStringList>
+#include <QVariantMap>
 
 #include <initializer_list>
 
@@ -51,6 +52,22 @@ inline QString tablesText(std::initializer_list<const char*> tables, TtbSession*
         }
     }
     return out;
+}
+
+// One stored row by key, read afresh through a table of its own; empty when
+// there is none.
+inline QVariantMap storedRow(const QString& table, const QString& index, const QVariantList& key)
+{
+    TtbTable t;
+    t.setTableName(table);
+    t.setIndexFieldNames(index);
+    t.Open();
+    QVariantMap row;
+    if (!t.FindKey(key))
+        return row;
+    for (TField* f : t.Fields())
+        row.insert(f->FieldName(), f->Value());
+    return row;
 }
 
 } // namespace storerows

@@ -7,18 +7,15 @@
 #include "platform/db/fault_injector.h"
 #include "platform/db/tbtable.h"
 
+#include "tests/terminal/qstring_print.h"
+#include "tests/terminal/store_rows.h"
+
 #include <QStringList>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace shifttest {
 
@@ -40,20 +37,7 @@ inline QStringList storedRows(const QStringList& tables)
     return rows;
 }
 
-// One stored row by key, read afresh; empty when there is none.
-inline QVariantMap storedRow(const QString& table, const QString& index, const QVariantList& key)
-{
-    TtbTable t;
-    t.setTableName(table);
-    t.setIndexFieldNames(index);
-    t.Open();
-    QVariantMap row;
-    if (!t.FindKey(key))
-        return row;
-    for (TField* f : t.Fields())
-        row.insert(f->FieldName(), f->Value());
-    return row;
-}
+using storerows::storedRow;
 
 // Runs `operation` with the Nth write failing, N = 0, 1, ... until no fault
 // fires: after each failure the tables hold exactly what they held before.
