@@ -53,17 +53,7 @@ protected:
         Form1->RunFunction(QString::fromLatin1(code));
         fixture.host().verify();
     }
-    // The OK messages shown since the last call.
-    QStringList messages()
-    {
-        QStringList texts;
-        for (const ShownDialog& d : fixture.host().shown()) {
-            if (d.className == QLatin1String("TwMessageOk"))
-                texts << d.caption + QStringLiteral(": ") + d.text;
-        }
-        fixture.host().clearRecord();
-        return texts;
-    }
+    QStringList messages() { return fixture.takeOkMessages(); }
 
     TerminalFixture fixture;
 };

@@ -66,16 +66,7 @@ protected:
         Form1->RunFunction("PO");
         fixture.host().verify();
     }
-    QStringList okMessages()
-    {
-        QStringList texts;
-        for (const ShownDialog& d : fixture.host().shown()) {
-            if (d.className == QLatin1String("TwMessageOk"))
-                texts << d.caption + QStringLiteral(": ") + d.text;
-        }
-        fixture.host().clearRecord();
-        return texts;
-    }
+    QStringList okMessages() { return fixture.takeOkMessages(); }
 };
 
 TEST_F(PaidOutFormTest, TwentyFiveAgainstAnExpenseAccount)

@@ -45,16 +45,7 @@ protected:
         start("[Hardware]\nPrinter=receipt\n[Options]\nNumberofEndLines=2\n");
         messages();
     }
-    QStringList okMessages()
-    {
-        QStringList texts;
-        for (const ShownDialog& d : fixture.host().shown()) {
-            if (d.className == QLatin1String("TwMessageOk"))
-                texts << d.caption + QStringLiteral(": ") + d.text;
-        }
-        fixture.host().clearRecord();
-        return texts;
-    }
+    QStringList okMessages() { return fixture.takeOkMessages(); }
     static QStringList jobLines(const PrintJob& job)
     {
         QString text = QString::fromLatin1(job.data);

@@ -75,6 +75,17 @@ void TerminalFixture::startTerminal()
     tavro::terminal::runStartup();
 }
 
+QStringList TerminalFixture::takeOkMessages()
+{
+    QStringList texts;
+    for (const tavro::test::ShownDialog& d : m_host.shown()) {
+        if (d.className == QLatin1String("TwMessageOk"))
+            texts << d.caption + QStringLiteral(": ") + d.text;
+    }
+    m_host.clearRecord();
+    return texts;
+}
+
 void TerminalFixture::addRow(const QString& table, const QVariantMap& fields)
 {
     TtbTable t;

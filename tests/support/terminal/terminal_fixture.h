@@ -49,6 +49,10 @@ public:
     // Appends one row to a table of the store (fields by name; others default).
     void addRow(const QString& table, const QVariantMap& fields);
 
+    // The OK messages shown since the record was last cleared, each as
+    // "caption: text"; clears the record.
+    QStringList takeOkMessages();
+
     StoreFixture& store() { return *m_store; }
     tavro::test::ScriptedModalHost& host() { return m_host; }
     tavro::test::RecordingSpooler& spooler() { return m_spooler; }
