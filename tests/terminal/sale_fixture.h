@@ -9,11 +9,14 @@
 #include "platform/rtl/clock.h"
 #include "platform/vcl/button_edit.h"
 #include "platform/vcl/rich_edit.h"
+#include "terminal/buttons/page_button_action.h"
 #include "terminal/tillbrookdm.h"
 #include "terminal/tillbrookunit.h"
 #include "tests/support/terminal/terminal_fixture.h"
 #include "tests/terminal/qstring_print.h"
 #include "tests/terminal/store_rows.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +128,30 @@ protected:
     TerminalFixture fixture;
     CountingSleeper sleeper;
     tavro::os::Sleeper* previousSleeper = nullptr;
+};
+
+// A sale test whose pages live in a directory of the store, the working
+// directory while it runs; the page classes are registered before a test
+// writes its pages.
+class PageSaleTest : public SaleTest
+{
+protected:
+    void SetUp() override
+    {
+        SaleTest::SetUp();
+        registerTavroWindows();
+        previousDir = QDir::currentPath();
+        pageDir = fixture.store().tempPath(QStringLiteral("pages"));
+        QDir().mkpath(pageDir);
+        QDir::setCurrent(pageDir);
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(previousDir);
+        SaleTest::TearDown();
+    }
+    QString previousDir;
+    QString pageDir;
 };
 
 } // namespace saletest

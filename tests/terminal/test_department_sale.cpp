@@ -16,21 +16,17 @@
 namespace {
 
 using saletest::rowCount;
+using saletest::PageSaleTest;
 using saletest::SaleTest;
 
 const QString amountCaption = QStringLiteral("Enter the Department amount");
 
-class DepartmentSaleTest : public SaleTest
+class DepartmentSaleTest : public PageSaleTest
 {
 protected:
     void SetUp() override
     {
-        SaleTest::SetUp();
-        registerTavroWindows();
-        previousDir = QDir::currentPath();
-        pageDir = fixture.store().tempPath(QStringLiteral("pages"));
-        QDir().mkpath(pageDir);
-        QDir::setCurrent(pageDir);
+        PageSaleTest::SetUp();
         fixture.addRow("KRCSSLDP",
                        {{"CODE", "GEN"}, {"DESC", "General Merchandise"}, {"TXBL", "Y"}});
         fixture.addRow("KRCSSLDP", {{"CODE", "FLWR"}, {"DESC", "Flowers"}, {"TXBL", "N"}});
@@ -49,11 +45,6 @@ protected:
             button->TavroPOSFunctionValue = QString::fromLatin1(code);
         }
         writePage(QDir(pageDir).filePath(QStringLiteral("depts.tpp")), outer);
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(previousDir);
-        SaleTest::TearDown();
     }
     void startOnPage(const QString& ini = QString())
     {
@@ -82,8 +73,6 @@ protected:
     }
     QStringList shownMessages() { return messages().filter(QStringLiteral("TavroPOS Message: ")); }
 
-    QString previousDir;
-    QString pageDir;
 };
 
 TEST_F(DepartmentSaleTest, AnAmountIsSoldOnTheDepartmentAsALineOfOne)

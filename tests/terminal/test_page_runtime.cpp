@@ -20,7 +20,7 @@
 
 namespace {
 
-using saletest::SaleTest;
+using saletest::PageSaleTest;
 
 struct Btn
 {
@@ -39,18 +39,12 @@ struct Btn
     QString password;
 };
 
-class PageRuntimeTest : public SaleTest
+class PageRuntimeTest : public PageSaleTest
 {
 protected:
     void SetUp() override
     {
-        SaleTest::SetUp();
-        // Pages are written below before the sale screen registers the classes.
-        registerTavroWindows();
-        previousDir = QDir::currentPath();
-        pageDir = fixture.store().tempPath(QStringLiteral("pages"));
-        QDir().mkpath(pageDir);
-        QDir::setCurrent(pageDir);
+        PageSaleTest::SetUp();
         // A cash slot on the station, so that tender buttons can pay.
         TtbTable station;
         station.setTableName(QStringLiteral("KRCSSTAT"));
@@ -60,11 +54,6 @@ protected:
         station.FieldByName(QStringLiteral("TN_CODE1")).setAsString(QStringLiteral("CS"));
         station.FieldByName(QStringLiteral("TN_DESC1")).setAsString(QStringLiteral("Cash"));
         station.Post();
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(previousDir);
-        SaleTest::TearDown();
     }
     void startMode(const QString& screenMode)
     {
@@ -125,8 +114,6 @@ protected:
         return out;
     }
 
-    QString previousDir;
-    QString pageDir;
 };
 
 TEST_F(PageRuntimeTest, PagesOnTheSaleScreenAreRenamedAndReadOnce)

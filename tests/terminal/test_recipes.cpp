@@ -18,7 +18,7 @@
 namespace {
 
 using saletest::rowCount;
-using saletest::SaleTest;
+using saletest::PageSaleTest;
 
 // The code-built buttons of a choice panel, in the order they were made.
 QList<TTavroButton*> buttonsOf(const TForm& form)
@@ -50,22 +50,12 @@ QStringList captionsOf(const TForm& form)
     return captions;
 }
 
-class RecipesTest : public SaleTest
+class RecipesTest : public PageSaleTest
 {
 protected:
     void SetUp() override
     {
-        SaleTest::SetUp();
-        registerTavroWindows();
-        previousDir = QDir::currentPath();
-        pageDir = fixture.store().tempPath(QStringLiteral("pages"));
-        QDir().mkpath(pageDir);
-        QDir::setCurrent(pageDir);
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(previousDir);
-        SaleTest::TearDown();
+        PageSaleTest::SetUp();
     }
     void addItem(const QString& code, double price, const QString& category = QString())
     {
@@ -130,8 +120,6 @@ protected:
         return out;
     }
 
-    QString previousDir;
-    QString pageDir;
 };
 
 TEST_F(RecipesTest, FollowOnItemsComeLastInFirstOutAndHangOnTheTopLine)
