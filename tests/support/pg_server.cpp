@@ -281,9 +281,21 @@ void PgServer::takeOverKeptFiles()
     const qint64 watchdog = state.value(QStringLiteral("watchdog")).toLongLong();
     if (isWatchdog(watchdog, dataDir))
         ::kill(pid_t(watchdog), SIGTERM);
-    run(QStringLiteral("pg_ctl"),
-        {QStringLiteral("-D"), dataDir, QStringLiteral("-m"), QStringLiteral("immediate"),
-         QStringLiteral("-w"), QStringLiteral("stop")});
+    try {
+        run(QStringLiteral("pg_ctl"),
+            {QStringLiteral("-D"), dataDir, QStringLiteral("-m"), QStringLiteral("immediate"),
+             QStringLiteral("-w"), QStringLiteral("stop")});
+    } catch (const PgServerError&) {
+        // The dead owner's watchdog may have stopped the server meanwhile: only
+        // a server that still runs is a failure.
+        try {
+            run(QStringLiteral("pg_ctl"),
+                {QStringLiteral("-D"), dataDir, QStringLiteral("status")});
+        } catch (const PgServerError&) {
+            return;
+        }
+        throw;
+    }
 }
 
 std::unique_ptr<PgServer> PgServer::attach(const QString& dir)
