@@ -50,6 +50,8 @@ void Statement::beforeWrite(const char* what)
         return;
     FaultInjector::beforeWrite(what);
     ++*m_writes;
+    if (m_untracked)
+        ++*m_untracked;
 }
 
 void StatementHandle::release() noexcept
@@ -70,6 +72,8 @@ std::unique_ptr<Statement> Connection::prepare(const QString& sql)
         // A write whose table is not known counts as one on every table.
         const QString table = writtenTable(sql);
         statement->m_writes = table.isEmpty() ? &generation : &writesTo(table);
+        if (table.isEmpty())
+            statement->m_untracked = &untrackedWrites;
     }
     return statement;
 }

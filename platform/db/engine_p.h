@@ -69,7 +69,8 @@ protected:
 private:
     friend class Connection;
     QString m_sql;
-    quint64* m_writes = nullptr; // the written table's counter; null for a read
+    quint64* m_writes = nullptr;    // the written table's counter; null for a read
+    quint64* m_untracked = nullptr; // set for a write whose table is not known
 };
 
 // A statement taken from a connection's cache; given back when dropped, so that
@@ -185,6 +186,9 @@ public:
     // which may change any table; writes count per table in writesTo. Rows read
     // ahead are dropped once either of their counters moved.
     quint64 generation = 0;
+    // Writes no table's counter saw: statements run once and writes whose table
+    // is not known. Rows read before one may be stale whatever the counters say.
+    quint64 untrackedWrites = 0;
     // The write counter of a table (its stored name without regard to case); the
     // reference stays valid for the connection's life.
     quint64& writesTo(const QString& table) { return m_tableWrites[table.toUpper()]; }

@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <map>
+#include <optional>
+
 #include <sqlite3.h>
 
 namespace tavro::db::engine {
@@ -196,6 +199,7 @@ public:
     void exec(const QString& sql, const char* what) override
     {
         ++generation;
+        ++untrackedWrites;
         char* error = nullptr;
         if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
             const QString message = error ? QString::fromUtf8(error) : lastError(m_db);
@@ -212,14 +216,20 @@ public:
     }
     qint64 insertedRowId(Statement&) override { return sqlite3_last_insert_rowid(m_db); }
 
-    // The pager's data version: it moves whenever a connection commits to the
-    // file, and is brought up to date by every read transaction.
+    // Stamps count the commits of other connections. The pager's data version
+    // moves with every commit to the file, this connection's own included; a
+    // commit of its own that only wrote what the views' write counters saw moves
+    // no stamp, so the rows read before it still stand for what is stored.
     std::optional<quint64> readStamp() override
     {
-        unsigned int version = 0;
-        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        const std::optional<unsigned int> version = dataVersion();
+        if (!version)
             return std::nullopt;
-        return version;
+        if (*version != m_seenVersion) {
+            m_seenVersion = *version;
+            ++m_stamp;
+        }
+        return m_stamp;
     }
     std::optional<quint64> cheapStamp() override
     {
@@ -362,17 +372,30 @@ public:
 protected:
     void beginTransaction(int level) override
     {
-        if (level == 1)
-            exec(QStringLiteral("BEGIN IMMEDIATE"), "Starting a transaction");
-        else
-            exec(QStringLiteral("SAVEPOINT tavro_%1").arg(level), "Starting a nested transaction");
+        ++generation;
+        if (level == 1) {
+            control(m_begin, "BEGIN IMMEDIATE", "Starting a transaction");
+            m_untrackedAtBegin = untrackedWrites;
+        } else {
+            control(savepoint(level).begin, "Starting a nested transaction");
+        }
     }
     void commitTransaction(int level) override
     {
-        if (level == 1)
-            exec(QStringLiteral("COMMIT"), "Committing a transaction");
-        else
-            exec(QStringLiteral("RELEASE tavro_%1").arg(level), "Committing a nested transaction");
+        ++generation;
+        if (level != 1) {
+            control(savepoint(level).release, "Committing a nested transaction");
+            return;
+        }
+        // Inside the transaction nobody else can commit: what the version says now
+        // is all that others committed before ours.
+        readStamp();
+        control(m_commit, "COMMIT", "Committing a transaction");
+        // The version moved by our commit alone (no read has begun since).
+        if (untrackedWrites == m_untrackedAtBegin) {
+            if (const std::optional<unsigned int> version = dataVersion())
+                m_seenVersion = *version;
+        }
     }
     void rollbackTransaction(int level) override
     {
@@ -387,6 +410,40 @@ protected:
     }
 
 private:
+    struct Savepoint
+    {
+        std::unique_ptr<Statement> begin, release;
+    };
+
+    std::optional<unsigned int> dataVersion()
+    {
+        unsigned int version = 0;
+        if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+            return std::nullopt;
+        return version;
+    }
+    // Transaction statements are kept: preparing one costs more than running it.
+    void control(std::unique_ptr<Statement>& kept, const char* sql, const char* what)
+    {
+        if (!kept)
+            kept = prepare(QString::fromLatin1(sql));
+        control(kept, what);
+    }
+    static void control(std::unique_ptr<Statement>& kept, const char* what)
+    {
+        kept->step(what);
+        kept->reset();
+    }
+    Savepoint& savepoint(int level)
+    {
+        Savepoint& kept = m_savepoints[level];
+        if (!kept.begin) {
+            kept.begin = prepare(QStringLiteral("SAVEPOINT tavro_%1").arg(level));
+            kept.release = prepare(QStringLiteral("RELEASE tavro_%1").arg(level));
+        }
+        return kept;
+    }
+
     RecordLockFile* locks()
     {
         if (!m_locks)
@@ -398,6 +455,11 @@ private:
     QString m_file;
     std::shared_ptr<RecordLockFile> m_locks;
     std::unique_ptr<Statement> m_touch;
+    std::unique_ptr<Statement> m_begin, m_commit;
+    std::map<int, Savepoint> m_savepoints;
+    unsigned int m_seenVersion = 0;
+    quint64 m_stamp = 0;
+    quint64 m_untrackedAtBegin = 0;
 };
 
 } // namespace

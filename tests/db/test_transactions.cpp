@@ -167,6 +167,44 @@ TEST_F(TransactionTest, EditSeesTheRowAsStoredAfterARollbackOrAnotherCommit)
     counter->Cancel();
 }
 
+// A commit of this connection's own leaves the rows read before it standing,
+// but a commit of another connection after it still makes Edit read the row
+// again.
+TEST_F(TransactionTest, AfterAnOwnCommitEditStillSeesWhatElseChangedTheRow)
+{
+    TtbSession session;
+    TtbTable elsewhere;
+    elsewhere.setSession(&session);
+    elsewhere.setTableName("COUNTER");
+    elsewhere.setIndexName("NAME");
+    elsewhere.Open();
+    const auto setElsewhere = [&](double next) {
+        ASSERT_TRUE(elsewhere.FindKey({"TRAN"}));
+        elsewhere.Edit();
+        elsewhere.FieldByName("NEXT").setAsFloat(next);
+        elsewhere.Post();
+    };
+    const auto ownCommit = [&](const QString& name) {
+        TtbTransaction tx(TtbSession::defaultSession());
+        addRows(*head, {"TRAN", "NAME"}, {{1.0, name}});
+        tx.Commit();
+    };
+    const auto editedValue = [&] {
+        counter->Edit();
+        const double value = counter->FieldByName("NEXT").AsFloat();
+        counter->Cancel();
+        return value;
+    };
+
+    ASSERT_TRUE(counter->FindKey({"TRAN"}));
+    ownCommit("first");
+    EXPECT_EQ(editedValue(), 100.0);
+    ownCommit("second");
+    setElsewhere(200);
+    ownCommit("third");
+    EXPECT_EQ(editedValue(), 200.0) << "another connection committed between our commits";
+}
+
 // A field set to the value it has is no change: the post writes nothing.
 TEST_F(TransactionTest, APostThatChangesNothingWritesNothing)
 {
