@@ -4,6 +4,8 @@
 
 #include "platform/vcl/qt_modal_host.h"
 
+#include "platform/rtl/moment.h"
+
 #include <array>
 #include <utility>
 
@@ -28,6 +30,8 @@ constexpr std::array<std::pair<TMsgDlgBtn, int>, 8> kButtonResults{{
 
 ModalHost& modalHost()
 {
+    // The user may take any time to answer: the store is read afresh after.
+    tavro::rtl::interruptMoment();
     if (g_host)
         return *g_host;
     static QtModalHost realDialogs;

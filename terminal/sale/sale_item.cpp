@@ -6,6 +6,7 @@
 #include "platform/db/tbtable.h"
 #include "platform/db/tbtransaction.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/moment.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strutils.h"
 #include "terminal/period_totals.h"
@@ -136,6 +137,9 @@ ItemOutcome AddItem(SaleCore& core, const QString& Code, const QString& Quantity
                     const QString& PriceText, const QString& UsePrice, const QString& PrintLine,
                     double ParentRef)
 {
+    // Selling the item is one moment: the rows it reads are checked against the
+    // store once, not before every use (a question asked on the way starts anew).
+    const tavro::rtl::Moment moment;
     SaleContext& context = core.context();
     SaleScreen& screen = core.screen();
     const TerminalSettings& settings = core.settings();
