@@ -10,8 +10,7 @@
 
 TDBText::TDBText(QWidget* parent, const QString& name)
     : TLabel(parent, name)
-{
-}
+{}
 
 void TDBText::setDataSource(TDataSource* source)
 {
@@ -19,7 +18,7 @@ void TDBText::setDataSource(TDataSource* source)
         disconnect(m_connection);
     m_source = source;
     if (source)
-        m_connection = connect(source, &TDataSource::dataChanged, this, &TDBText::refresh);
+        m_connection = connect(source, &TDataSource::dataChanged, this, &TDBText::follow);
     refresh();
 }
 
@@ -52,19 +51,49 @@ QString TDBText::displayText(const TField& field)
     }
 }
 
+namespace {
+
+TField* shownField(TDataSource* source, const QString& name)
+{
+    TtbTable* table = source ? source->DataSet() : nullptr;
+    if (!table || !table->Active() || name.isEmpty() || table->IsEmpty())
+        return nullptr;
+    return table->FindField(name);
+}
+
+bool isNumber(const TField& field)
+{
+    using tavro::db::FieldType;
+    return field.DataType() == FieldType::Float || field.DataType() == FieldType::Money
+           || field.DataType() == FieldType::SmallInt;
+}
+
+} // namespace
+
 void TDBText::refresh()
 {
-    TtbTable* table = m_source ? m_source->DataSet() : nullptr;
-    TField* field = table && table->Active() && !m_field.isEmpty() ? table->FindField(m_field)
-                                                                    : nullptr;
-    if (!field || table->IsEmpty()) {
+    show(shownField(m_source, m_field));
+}
+
+void TDBText::follow()
+{
+    TField* field = shownField(m_source, m_field);
+    if (field && m_shown && isNumber(*field) && !field->IsNull() && m_shown->field == field
+        && m_shown->type == int(field->DataType()) && m_shown->value == field->AsFloat())
+        return;
+    show(field);
+}
+
+void TDBText::show(TField* field)
+{
+    m_shown.reset();
+    if (!field) {
         setCaption(QString());
         return;
     }
-    using tavro::db::FieldType;
-    const bool numeric = field->DataType() == FieldType::Float
-                         || field->DataType() == FieldType::Money
-                         || field->DataType() == FieldType::SmallInt;
-    setCaption(numeric && !m_displayFormat.isEmpty() ? Format(m_displayFormat, field->AsFloat())
-                                                     : displayText(*field));
+    const bool number = isNumber(*field);
+    setCaption(number && !m_displayFormat.isEmpty() ? Format(m_displayFormat, field->AsFloat())
+                                                    : displayText(*field));
+    if (number && !field->IsNull())
+        m_shown = Shown{field, int(field->DataType()), field->AsFloat()};
 }

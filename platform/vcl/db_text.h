@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <optional>
+
 class TField;
 
 class TDBText : public TLabel
@@ -35,8 +37,20 @@ public:
     void refresh();
 
 private:
+    // What the source's change notices call: a number already shown as it is
+    // now is not formatted again (a table notifies on every move, edit and post).
+    void follow();
+    void show(TField* field);
+
     QPointer<TDataSource> m_source;
     QMetaObject::Connection m_connection;
     QString m_field;
     QString m_displayFormat;
+    struct Shown
+    {
+        const TField* field = nullptr;
+        int type = -1;
+        double value = 0;
+    };
+    std::optional<Shown> m_shown; // the number on show, while it is one
 };

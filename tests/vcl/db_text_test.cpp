@@ -55,6 +55,21 @@ TEST(DBText, ShowsTheFieldInItsDisplayFormAndFollowsTheRow)
     table.Post();
     EXPECT_EQ(balance.Caption(), QStringLiteral("($4.50)"));
 
+    // A number shown before is shown again after the table was closed or emptied.
+    table.Close();
+    EXPECT_EQ(balance.Caption(), QString());
+    table.Open();
+    table.Last();
+    EXPECT_EQ(balance.Caption(), QStringLiteral("($4.50)"));
+    balance.setDisplayFormat(QStringLiteral("%.1f"));
+    EXPECT_EQ(balance.Caption(), QStringLiteral("-4.5"));
+    table.Edit();
+    table.FieldByName(QStringLiteral("BAL")).Clear();
+    table.Post();
+    EXPECT_EQ(balance.Caption(), QStringLiteral("0.0"));
+    table.First();
+    EXPECT_EQ(balance.Caption(), QStringLiteral("1234.5"));
+
     TDBText unknown(nullptr, QStringLiteral("unknown"));
     unknown.setDataSource(&source);
     unknown.setDataField(QStringLiteral("NOSUCH"));
