@@ -7,6 +7,8 @@
 #include "platform/db/db_errors.h"
 #include "platform/db/fault_injector.h"
 #include "platform/db/record_locks.h"
+#include "platform/db/sqlite_memory_p.h"
+#include "platform/rtl/moment.h"
 
 #include <QHash>
 #include <QDate>
@@ -244,10 +246,15 @@ public:
         // commit until it ends.
         if (depth > 0)
             return readStamp();
-        if (!m_touch)
-            m_touch = prepare(QStringLiteral("PRAGMA data_version"));
-        m_touch->step("Reading the store's version");
-        m_touch->reset();
+        // Once a moment: the rows read in it stand for the store as of its start.
+        const quint64 moment = tavro::rtl::currentMoment();
+        if (moment == 0 || moment != m_freshIn) {
+            if (!m_touch)
+                m_touch = prepare(QStringLiteral("PRAGMA data_version"));
+            m_touch->step("Reading the store's version");
+            m_touch->reset();
+            m_freshIn = moment;
+        }
         return readStamp();
     }
 
@@ -362,7 +369,13 @@ public:
 
     bool tryLockRow(const QString& table, qint64 rowId) override
     {
-        return locks()->tryLock(table.toUpper(), rowId);
+        if (!locks()->tryLock(table.toUpper(), rowId))
+            return false;
+        // What is read under the lock must be what was last committed (inside a
+        // transaction it is: nobody else can commit).
+        if (depth == 0)
+            m_freshIn = 0;
+        return true;
     }
     void unlockRow(const QString& table, qint64 rowId) override
     {
@@ -460,6 +473,7 @@ private:
     unsigned int m_seenVersion = 0;
     quint64 m_stamp = 0;
     quint64 m_untrackedAtBegin = 0;
+    quint64 m_freshIn = 0; // the moment the version was last asked in
 };
 
 } // namespace
@@ -470,6 +484,7 @@ std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mod
     // effect before SQLite's first use in the process.
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        useSmallBlockMemory();
         return true;
     }();
     Q_UNUSED(configured);
@@ -488,7 +503,8 @@ std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mod
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
-    // Records of the wide tables are built in lookaside memory rather than malloc.
+    // Where the engine has lookaside memory, the records of the wide tables are
+    // built there rather than in the allocator.
     sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 2048, 256);
     auto connection = std::make_shared<SqliteConnection>(db, databaseFile);
     const QByteArray what
