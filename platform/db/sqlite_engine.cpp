@@ -233,6 +233,8 @@ public:
         }
         return m_stamp;
     }
+    // Prepared with the connection, like the views' statements, kept for its life.
+    void prepareVersionQuery() { m_touch = prepare(QStringLiteral("PRAGMA data_version")); }
     std::optional<quint64> cheapStamp() override
     {
         if (depth > 0)
@@ -249,8 +251,6 @@ public:
         // Once a moment: the rows read in it stand for the store as of its start.
         const quint64 moment = tavro::rtl::currentMoment();
         if (moment == 0 || moment != m_freshIn) {
-            if (!m_touch)
-                m_touch = prepare(QStringLiteral("PRAGMA data_version"));
             m_touch->step("Reading the store's version");
             m_touch->reset();
             m_freshIn = moment;
@@ -512,6 +512,7 @@ std::shared_ptr<Connection> openSqlite(const QString& databaseFile, OpenMode mod
     // Reading the schema first turns a file of garbage into a clear error, and a
     // foreign database is refused before anything is written to it.
     connection->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"), what.constData());
+    connection->prepareVersionQuery();
     if (mode != OpenMode::Create && !connection->hasStoreMarker())
         throw EDatabaseError(QStringLiteral("%1 is not a store database: it holds no store marker")
                                  .arg(databaseFile));

@@ -587,6 +587,8 @@ void TtbTable::Post()
             for (int column : columns)
                 bindCell(*update, param++, column);
             update->bindInt(param, d->rowId);
+            if (d->first.rowId == d->rowId)
+                d->first.valid = false;
             update->step(what);
             if (update->changes() != 1)
                 throw EDatabaseError(

@@ -217,6 +217,9 @@ private:
     int readKeyset(bool forward, const QVariantList& key, int limit);
     int collectRows(tavro::db::engine::Statement& q, int rows, const char* what);
     void startAhead(bool forward, int rows, int limit);
+    bool keptFirstHolds(const tavro::db::engine::Statement& q) const;
+    bool serveKeptFirst(const tavro::db::engine::Statement& q);
+    void keepFirst(const tavro::db::engine::Statement& q);
     tavro::db::engine::Statement& query(int kind);
     tavro::db::engine::Statement& keyQuery(bool nearest, int count);
     QVariantList keyValues(const QVariantList& values, const char* operation) const;

@@ -664,12 +664,16 @@ void TtbTable::doFirst()
     d->walk = 1;
     d->dropAhead();
     auto& q = query(Impl::QFirst);
+    if (limit == 1 && serveKeptFirst(q))
+        return;
     int rows = 0;
     {
         StatementUse use(q);
         q.bindInt(bindWhere(q), limit);
         rows = collectRows(q, 0, "Moving to the first row");
     }
+    if (rows == 1 && limit == 1)
+        keepFirst(q);
     if (rows > 0) {
         d->bof = true;
         d->eof = false;
@@ -680,6 +684,57 @@ void TtbTable::doFirst()
     } else {
         setNoRow();
     }
+}
+
+bool TtbTable::keptFirstHolds(const engine::Statement& q) const
+{
+    const Impl::KeptFirst& kept = d->first;
+    if (!kept.valid || kept.others != d->othersWrites() || kept.order != d->orderWrites
+        || kept.rollbacks != d->connection->rollbacks || kept.sql != q.sql()
+        || kept.link != d->linkValues || kept.rangeOn != d->rangeOn || kept.filterOn != d->filterOn)
+        return false;
+    if (d->rangeOn && (kept.rangeFrom != d->rangeFrom || kept.rangeTo != d->rangeTo))
+        return false;
+    if (d->filterOn && kept.filterParams != d->filterParams)
+        return false;
+    return kept.stamp && d->connection->freshStamp() == kept.stamp;
+}
+
+bool TtbTable::serveKeptFirst(const engine::Statement& q)
+{
+    if (!keptFirstHolds(q))
+        return false;
+    d->row = d->first.values;
+    d->rowId = d->first.rowId;
+    d->hasRow = true;
+    noteRowRead();
+    calculateFields();
+    d->bof = true;
+    d->eof = false;
+    d->runLength = 0;
+    startAhead(true, 1, 1);
+    d->aheadFromFirst = true;
+    d->aheadOnlyDeleted = true;
+    return true;
+}
+
+void TtbTable::keepFirst(const engine::Statement& q)
+{
+    Impl::KeptFirst& kept = d->first;
+    kept.valid = d->rowStamp.has_value();
+    kept.rowId = d->rowId;
+    kept.values = d->row;
+    kept.sql = q.sql();
+    kept.link = d->linkValues;
+    kept.rangeOn = d->rangeOn;
+    kept.rangeFrom = d->rangeFrom;
+    kept.rangeTo = d->rangeTo;
+    kept.filterOn = d->filterOn;
+    kept.filterParams = d->filterParams;
+    kept.stamp = d->rowStamp;
+    kept.others = d->othersWrites();
+    kept.order = d->orderWrites;
+    kept.rollbacks = d->connection->rollbacks;
 }
 
 void TtbTable::doLast()

@@ -171,6 +171,21 @@ struct TtbTable::Impl
         QVariantList link;
     };
     Misses misses;
+    // The first row as the last First read it alone, with what it was read
+    // under: served again while nothing can have changed it or which row is
+    // first (a sale leaves the item views on their first rows after every item).
+    struct KeptFirst
+    {
+        bool valid = false;
+        qint64 rowId = 0;
+        tavro::db::RowBuffer values;
+        QString sql;
+        QVariantList link, rangeFrom, rangeTo, filterParams;
+        bool rangeOn = false, filterOn = false;
+        std::optional<quint64> stamp;
+        quint64 others = 0, order = 0, rollbacks = 0;
+    };
+    KeptFirst first;
     size_t aheadNext = 0;
     bool aheadForward = true;
     bool aheadEnd = false;   // the batch reached the end of the view
@@ -222,6 +237,7 @@ struct TtbTable::Impl
         priorLater.reset();
         dropAhead();
         misses = Misses{};
+        first.valid = false;
     }
 };
 

@@ -4,7 +4,11 @@
 
 #include "platform/db/db_errors.h"
 #include "platform/db/engine_p.h"
+#include "platform/db/tbsession.h"
+#include "platform/db/tbtransaction.h"
 #include "platform/db/tdatasource.h"
+
+#include <functional>
 
 using namespace dbtest;
 
@@ -431,6 +435,85 @@ TEST_F(CursorTest, StatementsAreKeptAcrossIndexChangesAndViews)
     auto other = openTable("ITEMS", "0 - CODE");
     walk(*other);
     EXPECT_EQ(tavro::db::engine::preparedCount(), before);
+}
+
+} // namespace
+
+namespace {
+
+// First gives the first row again without reading it while nothing can have
+// changed it; every kind of change in between is seen.
+TEST_F(CursorTest, FirstSeesEveryChangeSinceTheFirstRowWasRead)
+{
+    TtbSession session;
+    TtbTable elsewhere;
+    elsewhere.setSession(&session);
+    elsewhere.setTableName("ITEMS");
+    elsewhere.setIndexName("0 - CODE");
+    elsewhere.Open();
+    auto other = openTable("ITEMS", "0 - CODE");
+    const auto setDesc = [](TtbTable& view, const char* code, const char* desc) {
+        ASSERT_TRUE(view.FindKey({code}));
+        view.Edit();
+        view.FieldByName("DESC").setAsString(desc);
+        view.Post();
+    };
+    struct Case
+    {
+        const char* change;
+        std::function<void()> make;
+        const char* code;
+        const char* desc;
+    };
+    std::unique_ptr<TtbTransaction> open;
+    const Case cases[] = {
+        {"nothing", [] {}, "A1", "first"},
+        {"another connection posts it", [&] { setDesc(elsewhere, "A1", "theirs"); }, "A1",
+         "theirs"},
+        {"another view posts it", [&] { setDesc(*other, "A1", "other view"); }, "A1", "other view"},
+        {"this view posts it and moves on",
+         [&] {
+             TtbTransaction tx(TtbSession::defaultSession());
+             setDesc(*items, "A1", "own");
+             ASSERT_TRUE(items->FindKey({"C3"}));
+             tx.Commit();
+         },
+         "A1", "own"},
+        {"this view posts another row",
+         [&] {
+             TtbTransaction tx(TtbSession::defaultSession());
+             setDesc(*items, "C3", "own third");
+             tx.Commit();
+         },
+         "A1", "own"},
+        {"another connection adds a row before it",
+         [&] {
+             addRows(elsewhere, {"CODE", "DESC"}, {{"0Z", "new first"}});
+         },
+         "0Z", "new first"},
+        {"a range starts after it", [&] { items->SetRange({"B"}, {"Z"}); }, "B2", "second"},
+        {"the range goes", [&] { items->CancelRange(); }, "0Z", "new first"},
+        {"a change read inside a transaction",
+         [&] {
+             open = std::make_unique<TtbTransaction>(TtbSession::defaultSession());
+             setDesc(*other, "0Z", "undone");
+             items->First();
+             ASSERT_EQ(items->FieldByName("DESC").AsString(), "undone");
+         },
+         "0Z", "undone"},
+        {"that transaction rolled back", [&] { open->Rollback(); }, "0Z", "new first"},
+    };
+    items->setIndexName("0 - CODE");
+    items->First();
+    for (const Case& c : cases) {
+        c.make();
+        items->First();
+        EXPECT_EQ(items->FieldByName("CODE").AsString(), c.code) << c.change;
+        EXPECT_EQ(items->FieldByName("DESC").AsString(), c.desc) << c.change;
+        EXPECT_TRUE(items->Bof()) << c.change;
+    }
+    items->Next();
+    EXPECT_EQ(items->FieldByName("CODE").AsString(), "A1") << "the row after the first";
 }
 
 } // namespace
