@@ -4,6 +4,7 @@
 #include "platform/vcl/guard.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 TMemo::TMemo(QWidget* parent, const QString& name)
@@ -12,15 +13,53 @@ TMemo::TMemo(QWidget* parent, const QString& name)
 {
     setObjectName(name);
     resize(185, 89);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        enforceMaxLength();
-        if (OnChange)
-            tavro::vcl::guarded(OnChange);
-    });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { onTextChanged(); });
+}
+
+void TMemo::onTextChanged()
+{
+    // The kept text went in: its change was told when it was set.
+    if (m_materializing)
+        return;
+    // Something changed the document itself; the kept text would undo it.
+    m_pending.reset();
+    enforceMaxLength();
+    if (OnChange)
+        tavro::vcl::guarded(OnChange);
+}
+
+void TMemo::setText(const QString& text)
+{
+    if (isVisible()) {
+        setPlainText(text);
+        return;
+    }
+    m_pending = text;
+    if (OnChange)
+        tavro::vcl::guarded(OnChange);
+}
+
+void TMemo::materialize() const
+{
+    if (!m_pending)
+        return;
+    auto* self = const_cast<TMemo*>(this);
+    const QString text = std::move(*m_pending);
+    m_pending.reset();
+    const QScopedValueRollback quiet(m_materializing, true);
+    self->setPlainText(text);
+    self->enforceMaxLength();
+}
+
+void TMemo::Clear()
+{
+    m_pending.reset();
+    clear();
 }
 
 void TMemo::setMaxLength(int length)
 {
+    materialize();
     m_maxLength = qMax(0, length);
     enforceMaxLength();
 }
@@ -47,9 +86,47 @@ void TMemo::setScrollBars(TScrollStyle style)
 
 void TMemo::setSelStart(int position)
 {
+    materialize();
     QTextCursor c = textCursor();
     c.setPosition(qBound(0, position, static_cast<int>(toPlainText().size())));
     setTextCursor(c);
+}
+
+bool TMemo::event(QEvent* event)
+{
+    // What shows the text or acts on it sees all of it.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::InputMethodQuery:
+    case QEvent::FocusIn:
+        materialize();
+        break;
+    default:
+        break;
+    }
+    return TControl<QPlainTextEdit>::event(event);
+}
+
+bool TMemo::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        materialize();
+        break;
+    default:
+        break;
+    }
+    return TControl<QPlainTextEdit>::viewportEvent(event);
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event)

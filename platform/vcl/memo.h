@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <optional>
 
 class TMemo : public TControl<QPlainTextEdit>
 {
@@ -20,8 +21,14 @@ public:
 
     TStrings* Lines() { return &m_lines; }
     const TStrings* Lines() const { return &m_lines; }
-    QString Text() const { return toPlainText(); }
-    void setText(const QString& text) { setPlainText(text); }
+    QString Text() const
+    {
+        materialize();
+        return toPlainText();
+    }
+    // A memo out of sight keeps the text and lays it out when it is shown or
+    // first used: a long report set into a hidden box costs no layout.
+    void setText(const QString& text);
 
     bool ReadOnly() const { return isReadOnly(); }
     void setReadOnly(bool on) { QPlainTextEdit::setReadOnly(on); }
@@ -33,10 +40,22 @@ public:
     void setScrollBars(TScrollStyle style);
 
     // The caret position in characters.
-    int SelStart() const { return textCursor().position(); }
+    int SelStart() const
+    {
+        materialize();
+        return textCursor().position();
+    }
     void setSelStart(int position);
-    void SelectAll() { selectAll(); }
-    void Clear() { clear(); }
+    void SelectAll()
+    {
+        materialize();
+        selectAll();
+    }
+    void Clear();
+
+    // Puts text kept by setText into the document. Everything here calls it
+    // first; code that reads or changes the QPlainTextEdit itself must too.
+    void materialize() const;
 
     std::function<void()> OnChange;
     std::function<void(int& key, TShiftState shift)> OnKeyDown;
@@ -44,14 +63,22 @@ public:
     std::function<void()> OnExit;
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    friend class TTextLines;
+
+    void onTextChanged();
     void enforceMaxLength();
 
     TTextLines m_lines;
     int m_maxLength = 0;
     bool m_trimming = false;
+    // Text set while hidden, not yet in the document.
+    mutable std::optional<QString> m_pending;
+    mutable bool m_materializing = false;
 };

@@ -88,17 +88,20 @@ TRichEdit::TRichEdit(QWidget* parent, const QString& name)
 void TRichEdit::scrollLines(int delta)
 {
     // A plain text edit scrolls by whole lines: one step is one line.
+    materialize();
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() + delta);
 }
 
 int TRichEdit::TopLine() const
 {
+    materialize();
     return verticalScrollBar()->value();
 }
 
 void TRichEdit::ScrollToEnd()
 {
+    materialize();
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
 }
@@ -107,6 +110,7 @@ void TRichEdit::AppendLines(const QStringList& lines)
 {
     if (lines.isEmpty())
         return;
+    materialize();
     QTextDocument* doc = document();
     // The text goes into the last block: the empty one after the last line's
     // break, or a line typed without a break, which gets its break first.

@@ -2,7 +2,8 @@
 // (platform/vcl).
 #include "platform/vcl/text_lines.h"
 
-#include <QPlainTextEdit>
+#include "platform/vcl/memo.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,9 +20,15 @@ QString oneLine(QString s)
 
 } // namespace
 
+QTextDocument* TTextLines::document() const
+{
+    m_memo->materialize();
+    return m_memo->document();
+}
+
 int TTextLines::Count() const
 {
-    const QTextDocument* doc = m_edit->document();
+    const QTextDocument* doc = document();
     const int blocks = doc->blockCount();
     // The empty block after the last line break is no line.
     return doc->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
@@ -29,24 +36,26 @@ int TTextLines::Count() const
 
 void TTextLines::Clear()
 {
-    m_edit->document()->clear();
+    // Kept text is dropped unbuilt.
+    m_memo->m_pending.reset();
+    m_memo->document()->clear();
 }
 
 QString TTextLines::get(int index) const
 {
-    return m_edit->document()->findBlockByNumber(index).text();
+    return document()->findBlockByNumber(index).text();
 }
 
 void TTextLines::put(int index, const QString& s)
 {
-    QTextCursor c(m_edit->document()->findBlockByNumber(index));
+    QTextCursor c(document()->findBlockByNumber(index));
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(oneLine(s));
 }
 
 void TTextLines::insertAt(int index, const QString& s)
 {
-    QTextDocument* doc = m_edit->document();
+    QTextDocument* doc = document();
     if (index >= Count()) {
         QTextCursor c(doc);
         c.movePosition(QTextCursor::End);
@@ -61,7 +70,7 @@ void TTextLines::insertAt(int index, const QString& s)
 
 void TTextLines::deleteAt(int index)
 {
-    QTextDocument* doc = m_edit->document();
+    QTextDocument* doc = document();
     QTextBlock block = doc->findBlockByNumber(index);
     QTextCursor c(block);
     if (block.next().isValid())

@@ -1,18 +1,20 @@
 // The Lines of a memo or rich edit: a TStrings over the text document of a
 // QPlainTextEdit, one block per line, each line written with a trailing line
-// break as the class library's memo does. Part of the forms-on-Qt layer
+// break as the class library's memo does. Every operation first puts the text
+// the memo keeps while hidden into the document. Part of the forms-on-Qt layer
 // (platform/vcl).
 #pragma once
 
 #include "platform/vcl/strings_list.h"
 
-class QPlainTextEdit;
+class QTextDocument;
+class TMemo;
 
 class TTextLines : public TStrings
 {
 public:
-    explicit TTextLines(QPlainTextEdit* edit)
-        : m_edit(edit)
+    explicit TTextLines(TMemo* memo)
+        : m_memo(memo)
     {}
 
     int Count() const override;
@@ -25,5 +27,7 @@ protected:
     void deleteAt(int index) override;
 
 private:
-    QPlainTextEdit* m_edit;
+    QTextDocument* document() const;
+
+    TMemo* m_memo;
 };
