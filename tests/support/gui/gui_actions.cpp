@@ -3,6 +3,7 @@
 
 #include "platform/vcl/button.h"
 #include "platform/vcl/button_edit.h"
+#include "platform/vcl/memo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,6 +120,8 @@ QString textOf(const TForm& form, const QString& name)
         return buttonEdit->Text();
     if (auto* line = qobject_cast<QLineEdit*>(w))
         return line->text();
+    if (auto* memo = qobject_cast<TMemo*>(w))
+        return memo->Text();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
         return memo->toPlainText();
     if (auto* combo = qobject_cast<QComboBox*>(w))
