@@ -110,10 +110,11 @@ void appendScientific(TextBuffer& out, const Decimal& d, int minDigits, int expD
     appendExponentSuffix(out, d.digits.empty() ? 0 : d.exponent - 1, expDigits, plus);
 }
 
-// The 15 significant digits of |value| * 10^k as an integer when one rounding
-// of the product cannot move it across a midpoint: below 10^15 the product is
-// off by at most 1/16, so a fraction clear of .5 by 1/8 rounds as the exact
-// value would. Powers of ten up to 10^22 are exact doubles.
+// The 15 significant digits of |value| * 10^k, rounded from the product in
+// doubles. Below 2^52 every n + 1/2 is a double and rounding never crosses a
+// double, so the product lands on the same side of each midpoint as the exact
+// value; only a product of exactly n + 1/2 leaves the question open (false).
+// Powers of ten up to 10^22 are exact doubles.
 bool scaledDigits15(double value, Decimal& d)
 {
     static constexpr double powers[]
@@ -136,7 +137,7 @@ bool scaledDigits15(double value, Decimal& d)
         return false;
     quint64 n = static_cast<quint64>(t); // exact below 2^53
     const double fraction = t - static_cast<double>(n);
-    if (fraction > 0.375 && fraction < 0.625)
+    if (fraction == 0.5)
         return false;
     if (fraction >= 0.5)
         ++n;
