@@ -58,10 +58,12 @@ void pad(detail::TextBuffer& out, qsizetype start, int width, bool left)
     const qsizetype count = width - (out.size() - start);
     if (count <= 0)
         return;
-    if (left)
-        out.insert(out.size(), count, u' ');
-    else
+    if (!left) {
         out.insert(start, count, u' ');
+        return;
+    }
+    for (qsizetype k = 0; k < count; ++k)
+        out.push_back(u' ');
 }
 
 class Parser
