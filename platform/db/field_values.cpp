@@ -3,6 +3,7 @@
 #include "platform/db/field_values_p.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/rtl/numbers.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -206,7 +207,7 @@ QString floatText(double value)
     // Fifteen significant digits, as the run-time library's FloatToStr.
     if (value == 0)
         return QStringLiteral("0");
-    return QString::number(value, 'g', 15);
+    return FloatToCStr(value);
 }
 
 QVariant toStored(const FieldDef& field, const QVariant& value, const QString& table,

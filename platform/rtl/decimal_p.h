@@ -5,6 +5,7 @@
 #include "platform/rtl/formatsettings.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QtGlobal>
 #include <string>
 
@@ -22,8 +23,12 @@ struct Decimal
     bool isZero() const { return !nan && !infinite && digits.empty(); }
 };
 
-// The double's text with `significant` significant digits (1 to 17), correctly rounded.
+// The double's text with `significant` significant digits (1 to 17), correctly rounded,
+// a tie going to the even digit.
 Decimal fromDouble(double value, int significant = 15);
+// A normal double's 15 significant digits from its shortest text into `d` (fresh);
+// false when the double may lie exactly halfway, which the shortest text cannot tell.
+bool shortestDigits15(double value, Decimal& d);
 // An exact fixed-point number: value / 10^scale.
 Decimal fromScaled(qint64 value, int scale);
 
@@ -47,6 +52,26 @@ QString exponentText(Decimal d, int precision, int expDigits, const tavro::rtl::
 // NAN, INF, -INF for the values that have no digits.
 QString specialText(const Decimal& d);
 
+// A number's text while it is built: on the stack for all but huge numbers, so
+// the texts above cost one string at the end instead of one per piece.
+using TextBuffer = QVarLengthArray<char16_t, 128>;
+
+QString toQString(const TextBuffer& text);
+void appendLatin1(TextBuffer& out, const char* text, qsizetype size);
+void appendText(TextBuffer& out, const QString& text);
+
+// The texts above, appended to `out`.
+void appendFixed(TextBuffer& out, const Decimal& d, int decimals,
+                 const tavro::rtl::FormatSettings& fs, bool thousands);
+void appendFixedSigned(TextBuffer& out, Decimal d, int decimals,
+                       const tavro::rtl::FormatSettings& fs, bool thousands);
+void appendMoney(TextBuffer& out, Decimal d, int decimals, const tavro::rtl::FormatSettings& fs);
+void appendGeneral(TextBuffer& out, Decimal d, int precision, int expDigits,
+                   const tavro::rtl::FormatSettings& fs);
+void appendExponent(TextBuffer& out, Decimal d, int precision, int expDigits,
+                    const tavro::rtl::FormatSettings& fs);
+void appendSpecial(TextBuffer& out, const Decimal& d);
+
 } // namespace tavro::rtl::detail
 
 namespace tavro::rtl::detail {
@@ -58,5 +83,7 @@ bool toDouble(const Decimal& d, double& out);
 // Parses [blanks][sign]digits[sep digits][E[sign]digits][blanks] with the settings'
 // decimal separator; false for anything else (no digits, two separators, "1e").
 bool parseNumber(const QString& text, const tavro::rtl::FormatSettings& fs, Decimal& out);
+// parseNumber then toDouble in one step, without the digit string.
+bool parseDouble(const QString& text, const tavro::rtl::FormatSettings& fs, double& out);
 
 } // namespace tavro::rtl::detail

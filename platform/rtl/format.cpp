@@ -7,7 +7,7 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/numbers.h"
 
-#include <QStringList>
+#include <charconv>
 
 namespace {
 
@@ -41,11 +41,29 @@ detail::Decimal numberOf(const FormatArg& a)
     }
 }
 
-QString zeroPadded(QString digits, int precision)
+// Decimal digits of an unsigned value, at least `precision` of them.
+void appendUnsigned(detail::TextBuffer& out, quint64 v, int base, int precision)
 {
-    while (digits.size() < precision)
-        digits.prepend(QLatin1Char('0'));
-    return digits;
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, base);
+    for (auto k = res.ptr - buf; k < precision; ++k)
+        out.push_back(u'0');
+    for (const char* p = buf; p < res.ptr; ++p)
+        out.push_back(static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p));
+}
+
+// Pads what was written from `start` on to `width`, on the left unless `left`.
+void pad(detail::TextBuffer& out, qsizetype start, int width, bool left)
+{
+    const qsizetype count = width - (out.size() - start);
+    if (count <= 0)
+        return;
+    if (!left) {
+        out.insert(start, count, u' ');
+        return;
+    }
+    for (qsizetype k = 0; k < count; ++k)
+        out.push_back(u' ');
 }
 
 class Parser
@@ -58,28 +76,30 @@ public:
 
     QString run()
     {
-        QString out;
-        out.reserve(m_format.size() + 16);
+        // Built on the stack and copied once into the result.
+        detail::TextBuffer out;
+        const QChar* f = m_format.constData();
         const int n = m_format.size();
         int i = 0;
         while (i < n) {
-            const int next = m_format.indexOf(QLatin1Char('%'), i);
-            if (next < 0) {
-                out += QStringView(m_format).mid(i);
+            int next = i;
+            while (next < n && f[next] != QLatin1Char('%'))
+                ++next;
+            if (next > i)
+                out.append(reinterpret_cast<const char16_t*>(f + i), next - i);
+            if (next >= n)
                 break;
-            }
-            out += QStringView(m_format).mid(i, next - i);
             i = next + 1;
             if (i >= n)
                 invalidFormat(m_format);
-            if (m_format[i] == QLatin1Char('%')) {
-                out += QLatin1Char('%');
+            if (f[i] == QLatin1Char('%')) {
+                out.push_back(u'%');
                 ++i;
                 continue;
             }
             i = specifier(i, out);
         }
-        return out;
+        return detail::toQString(out);
     }
 
 private:
@@ -103,17 +123,19 @@ private:
     {
         value = 0;
         any = false;
-        while (i < m_format.size() && m_format[i].isDigit() && m_format[i].unicode() < 128) {
-            value = std::min(value * 10 + (m_format[i].unicode() - '0'), 100000);
+        const QChar* f = m_format.constData();
+        while (i < m_format.size() && f[i].unicode() >= '0' && f[i].unicode() <= '9') {
+            value = std::min(value * 10 + (f[i].unicode() - '0'), 100000);
             any = true;
             ++i;
         }
         return i;
     }
 
-    int specifier(int i, QString& out)
+    int specifier(int i, detail::TextBuffer& out)
     {
         const int n = m_format.size();
+        const QChar* f = m_format.constData();
         bool left = false;
         int width = -1;
         int precision = -1;
@@ -122,21 +144,20 @@ private:
 
         // [index:]
         int j = digitsAt(i, value, any);
-        if (any && j < n && m_format[j] == QLatin1Char(':')) {
+        if (any && j < n && f[j] == QLatin1Char(':')) {
             m_next = value;
             i = j + 1;
-        } else if (i < n && m_format[i] == QLatin1Char('*') && i + 1 < n
-                   && m_format[i + 1] == QLatin1Char(':')) {
+        } else if (i < n && f[i] == QLatin1Char('*') && i + 1 < n && f[i + 1] == QLatin1Char(':')) {
             m_next = starValue();
             if (m_next < 0)
                 invalidFormat(m_format);
             i += 2;
         }
-        if (i < n && m_format[i] == QLatin1Char('-')) {
+        if (i < n && f[i] == QLatin1Char('-')) {
             left = true;
             ++i;
         }
-        if (i < n && m_format[i] == QLatin1Char('*')) {
+        if (i < n && f[i] == QLatin1Char('*')) {
             width = starValue();
             if (width < 0) {
                 left = true;
@@ -148,9 +169,9 @@ private:
             if (any)
                 width = value;
         }
-        if (i < n && m_format[i] == QLatin1Char('.')) {
+        if (i < n && f[i] == QLatin1Char('.')) {
             ++i;
-            if (i < n && m_format[i] == QLatin1Char('*')) {
+            if (i < n && f[i] == QLatin1Char('*')) {
                 precision = starValue();
                 ++i;
             } else {
@@ -160,36 +181,48 @@ private:
         }
         if (i >= n)
             invalidFormat(m_format);
-        const char16_t type = m_format[i].toLower().unicode();
+        const char16_t c = f[i].unicode();
+        const char16_t type = c >= 'A' && c <= 'Z' ? c + ('a' - 'A')
+                              : c < 128            ? c
+                                                   : f[i].toLower().unicode();
         ++i;
 
-        QString text = convert(type, precision);
-        if (width > text.size()) {
-            const QString pad(width - text.size(), QLatin1Char(' '));
-            text = left ? text + pad : pad + text;
-        }
-        out += text;
-        return i;
-    }
-
-    QString convert(char16_t type, int precision)
-    {
-        const tavro::rtl::FormatSettings& fs = tavro::rtl::formatSettings();
-        switch (type) {
-        case 's': {
+        const qsizetype start = out.size();
+        if (type == 's') {
             const FormatArg& a = nextArg();
             if (a.kind() != FormatArg::Kind::String)
                 invalidFormat(m_format);
-            return precision >= 0 ? a.string().left(precision) : a.string();
+            const QString& text = a.string();
+            const qsizetype size
+                = precision >= 0 && precision < text.size() ? precision : text.size();
+            out.append(reinterpret_cast<const char16_t*>(text.constData()), size);
+        } else {
+            convert(type, precision, out);
         }
+        pad(out, start, width, left);
+        return i;
+    }
+
+    const tavro::rtl::FormatSettings& settings()
+    {
+        if (!m_settings)
+            m_settings = &tavro::rtl::formatSettings();
+        return *m_settings;
+    }
+
+    void convert(char16_t type, int precision, detail::TextBuffer& out)
+    {
+        switch (type) {
         case 'd': {
             const FormatArg& a = nextArg();
             if (!isInteger(a))
                 invalidFormat(m_format);
             const qint64 v = a.integer();
             const quint64 magnitude = v < 0 ? 0 - static_cast<quint64>(v) : static_cast<quint64>(v);
-            const QString digits = zeroPadded(QString::number(magnitude), precision);
-            return v < 0 ? QLatin1Char('-') + digits : digits;
+            if (v < 0)
+                out.push_back(u'-');
+            appendUnsigned(out, magnitude, 10, precision);
+            return;
         }
         case 'u':
         case 'x': {
@@ -200,8 +233,8 @@ private:
             const quint64 v = a.kind() == FormatArg::Kind::Int32
                                   ? static_cast<quint32>(static_cast<qint32>(a.integer()))
                                   : static_cast<quint64>(a.integer());
-            return zeroPadded(type == 'u' ? QString::number(v) : QString::number(v, 16).toUpper(),
-                              precision);
+            appendUnsigned(out, v, type == 'u' ? 10 : 16, precision);
+            return;
         }
         case 'f':
         case 'n':
@@ -211,18 +244,22 @@ private:
             const FormatArg& a = nextArg();
             if (a.kind() == FormatArg::Kind::String)
                 invalidFormat(m_format);
-            const detail::Decimal d = numberOf(a);
+            detail::Decimal d = numberOf(a);
+            const tavro::rtl::FormatSettings& fs = settings();
             const int decimals = std::min(precision, 64);
             if (type == 'f')
-                return detail::fixedSigned(d, decimals < 0 ? 2 : decimals, fs, false);
+                return detail::appendFixedSigned(out, std::move(d), decimals < 0 ? 2 : decimals, fs,
+                                                 false);
             if (type == 'n')
-                return detail::fixedSigned(d, decimals < 0 ? 2 : decimals, fs, true);
+                return detail::appendFixedSigned(out, std::move(d), decimals < 0 ? 2 : decimals, fs,
+                                                 true);
             if (type == 'm')
-                return detail::moneyText(d, decimals < 0 ? fs.currencyDecimals : decimals, fs);
+                return detail::appendMoney(out, std::move(d),
+                                           decimals < 0 ? fs.currencyDecimals : decimals, fs);
             const int digits = precision < 0 ? 15 : std::clamp(precision, 1, 15);
             if (type == 'e')
-                return detail::exponentText(d, digits, 3, fs);
-            return detail::generalText(d, digits, 0, fs);
+                return detail::appendExponent(out, std::move(d), digits, 3, fs);
+            return detail::appendGeneral(out, std::move(d), digits, 0, fs);
         }
         default:
             invalidFormat(m_format);
@@ -231,6 +268,7 @@ private:
 
     const QString& m_format;
     std::span<const FormatArg> m_args;
+    const tavro::rtl::FormatSettings* m_settings = nullptr;
     int m_next = 0;
 };
 
@@ -238,8 +276,8 @@ private:
 
 struct Picture
 {
-    QString prefix;
-    QString suffix;
+    detail::TextBuffer prefix;
+    detail::TextBuffer suffix;
     bool hasDigits = false;
     int intZeros = 0;
     int fracZeros = 0;
@@ -251,40 +289,44 @@ struct Picture
     int expZeros = 0;
 };
 
-QStringList splitSections(const QString& picture)
+// The sections of a picture split at the ';' outside quotes; a picture
+// rarely has more than three.
+using Sections = QVarLengthArray<QStringView, 4>;
+Sections splitSections(QStringView picture)
 {
-    QStringList sections;
-    QString current;
+    Sections sections;
+    qsizetype start = 0;
     QChar quote;
-    for (const QChar c : picture) {
+    for (qsizetype i = 0; i < picture.size(); ++i) {
+        const QChar c = picture[i];
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
         } else if (c == QLatin1Char(';')) {
-            sections << current;
-            current.clear();
-            continue;
+            sections.push_back(picture.mid(start, i - start));
+            start = i + 1;
         }
-        current += c;
     }
-    sections << current;
+    sections.push_back(picture.mid(start));
     return sections;
 }
 
-Picture parsePicture(const QString& section)
+Picture parsePicture(QStringView section)
 {
     Picture p;
     bool afterPoint = false;
-    const int n = section.size();
-    for (int i = 0; i < n; ++i) {
+    const qsizetype n = section.size();
+    for (qsizetype i = 0; i < n; ++i) {
         const QChar c = section[i];
-        QString literal;
+        QStringView literal;
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            const int end = section.indexOf(c, i + 1);
-            literal = section.mid(i + 1, (end < 0 ? n : end) - i - 1);
-            i = end < 0 ? n : end;
+            qsizetype end = section.indexOf(c, i + 1);
+            if (end < 0)
+                end = n;
+            literal = section.mid(i + 1, end - i - 1);
+            i = end;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
             p.hasDigits = true;
             if (!afterPoint && c == QLatin1Char('0'))
@@ -316,67 +358,78 @@ Picture parsePicture(const QString& section)
             --i;
             continue;
         } else {
-            literal = c;
+            literal = section.mid(i, 1);
         }
-        (p.hasDigits ? p.suffix : p.prefix) += literal;
+        (p.hasDigits ? p.suffix : p.prefix)
+            .append(reinterpret_cast<const char16_t*>(literal.data()), literal.size());
     }
     return p;
 }
 
-QString renderPicture(const Picture& p, detail::Decimal d, const tavro::rtl::FormatSettings& fs)
+// The digits after the point, fracMax of them less the trailing zeros past fracZeros.
+void appendFraction(detail::TextBuffer& out, const Picture& p, const detail::Decimal& d,
+                    int firstIndex, const tavro::rtl::FormatSettings& fs)
 {
-    if (!p.hasDigits)
-        return p.prefix + p.suffix;
-    QString number;
+    int count = p.fracMax;
+    auto digitAt = [&](int k) {
+        return k >= 0 && k < static_cast<int>(d.digits.size()) ? d.digits[k] : '0';
+    };
+    while (count > p.fracZeros && digitAt(firstIndex + count - 1) == '0')
+        --count;
+    if (count <= 0)
+        return;
+    detail::appendText(out, fs.decimalSeparator);
+    for (int k = 0; k < count; ++k)
+        out.push_back(static_cast<char16_t>(digitAt(firstIndex + k)));
+}
+
+void renderPicture(detail::TextBuffer& out, const Picture& p, detail::Decimal d,
+                   const tavro::rtl::FormatSettings& fs)
+{
+    out.append(p.prefix.constData(), p.prefix.size());
+    if (!p.hasDigits) {
+        out.append(p.suffix.constData(), p.suffix.size());
+        return;
+    }
     if (p.scientific) {
         detail::roundToSignificant(d, 1 + p.fracMax);
         const int exp = d.isZero() ? 0 : d.exponent - 1;
         d.exponent = d.isZero() ? 0 : 1;
-        QString frac
-            = detail::fixedText(d, p.fracMax, fs, false).mid(1 + fs.decimalSeparator.size());
-        while (frac.size() > p.fracZeros && frac.endsWith(QLatin1Char('0')))
-            frac.chop(1);
-        number = detail::fixedText(d, 0, fs, false);
-        if (!frac.isEmpty())
-            number += fs.decimalSeparator + frac;
-        QString e = QString::number(std::abs(exp));
-        while (e.size() < std::max(p.expZeros, 1))
-            e.prepend(QLatin1Char('0'));
-        number += QLatin1Char(p.expLower ? 'e' : 'E');
-        number += exp < 0 ? QStringLiteral("-") : (p.expPlus ? QStringLiteral("+") : QString());
-        number += e;
+        out.push_back(d.digits.empty() ? u'0' : static_cast<char16_t>(d.digits[0]));
+        appendFraction(out, p, d, 1, fs);
+        out.push_back(p.expLower ? u'e' : u'E');
+        if (exp < 0)
+            out.push_back(u'-');
+        else if (p.expPlus)
+            out.push_back(u'+');
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, std::abs(exp));
+        for (auto k = res.ptr - buf; k < std::max(p.expZeros, 1); ++k)
+            out.push_back(u'0');
+        detail::appendLatin1(out, buf, res.ptr - buf);
     } else {
         detail::roundToDecimals(d, p.fracMax);
-        QString whole = detail::fixedText(d, 0, fs, false);
-        if (whole == QLatin1String("0") && p.intZeros == 0)
-            whole.clear();
-        while (whole.size() < p.intZeros)
-            whole.prepend(QLatin1Char('0'));
-        if (p.thousands && !fs.thousandSeparator.isEmpty()) {
-            QString grouped;
-            for (int k = 0; k < whole.size(); ++k) {
-                if (k > 0 && (whole.size() - k) % 3 == 0)
-                    grouped += fs.thousandSeparator;
-                grouped += whole[k];
-            }
-            whole = grouped;
+        // The whole digits, "0" standing for none; a lone 0 goes when no '0' asks for it.
+        const int whole = d.exponent <= 0 || d.digits.empty() ? 0 : d.exponent;
+        const int shown = std::max(whole == 0 ? (p.intZeros == 0 ? 0 : 1) : whole, p.intZeros);
+        const bool group = p.thousands && !fs.thousandSeparator.isEmpty();
+        for (int k = 0; k < shown; ++k) {
+            if (group && k > 0 && (shown - k) % 3 == 0)
+                detail::appendText(out, fs.thousandSeparator);
+            const int index = k - (shown - whole); // digit index, negative in the padding
+            out.push_back(index >= 0 && index < static_cast<int>(d.digits.size())
+                              ? static_cast<char16_t>(d.digits[index])
+                              : u'0');
         }
-        QString frac;
-        if (p.fracMax > 0) {
-            const QString all = detail::fixedText(d, p.fracMax, fs, false);
-            frac = all.mid(all.size() - p.fracMax);
-            while (frac.size() > p.fracZeros && frac.endsWith(QLatin1Char('0')))
-                frac.chop(1);
-        }
-        number = frac.isEmpty() ? whole : whole + fs.decimalSeparator + frac;
+        appendFraction(out, p, d, d.exponent, fs);
     }
-    return p.prefix + number + p.suffix;
+    out.append(p.suffix.constData(), p.suffix.size());
 }
 
 QString formatPicture(const QString& picture, detail::Decimal d)
 {
     const tavro::rtl::FormatSettings& fs = tavro::rtl::formatSettings();
-    const QStringList sections = splitSections(picture);
+    const Sections sections = splitSections(picture);
     const bool negative = d.negative;
     d.negative = false;
 
@@ -387,12 +440,17 @@ QString formatPicture(const QString& picture, detail::Decimal d)
     else
         detail::roundToDecimals(rounded, positive.fracMax);
 
-    if (rounded.isZero() && sections.size() > 2 && !sections[2].isEmpty())
-        return renderPicture(parsePicture(sections[2]), d, fs);
-    if (negative && sections.size() > 1 && !sections[1].isEmpty())
-        return renderPicture(parsePicture(sections[1]), d, fs);
-    const QString text = renderPicture(positive, d, fs);
-    return negative && !rounded.isZero() ? QLatin1Char('-') + text : text;
+    detail::TextBuffer out;
+    if (rounded.isZero() && sections.size() > 2 && !sections[2].isEmpty()) {
+        renderPicture(out, parsePicture(sections[2]), std::move(d), fs);
+    } else if (negative && sections.size() > 1 && !sections[1].isEmpty()) {
+        renderPicture(out, parsePicture(sections[1]), std::move(d), fs);
+    } else {
+        if (negative && !rounded.isZero())
+            out.push_back(u'-');
+        renderPicture(out, positive, std::move(d), fs);
+    }
+    return detail::toQString(out);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/formatsettings.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -122,8 +123,7 @@ qint64 StrToInt64Def(const QString& text, qint64 fallback)
 
 bool TryStrToFloat(const QString& text, double& value)
 {
-    detail::Decimal d;
-    return detail::parseNumber(text, tavro::rtl::formatSettings(), d) && detail::toDouble(d, value);
+    return detail::parseDouble(text, tavro::rtl::formatSettings(), value);
 }
 
 double StrToFloat(const QString& text)
@@ -170,6 +170,47 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
     default:
         return detail::generalText(d, precision, std::clamp(digits, 0, 4), fs);
     }
+}
+
+QString FloatToCStr(double value)
+{
+    detail::Decimal d;
+    // Subnormals, zeros, NaN and the infinities, and a possible tie, as Qt writes them.
+    if (!std::isnormal(value) || !detail::shortestDigits15(value, d))
+        return QString::number(value, 'g', 15);
+    const int digits = static_cast<int>(d.digits.size());
+    const int exp = d.exponent - 1;
+    detail::TextBuffer out;
+    if (d.negative)
+        out.push_back(u'-');
+    if (exp < -4 || exp >= 15) {
+        out.push_back(static_cast<char16_t>(d.digits[0]));
+        if (digits > 1) {
+            out.push_back(u'.');
+            detail::appendLatin1(out, d.digits.data() + 1, digits - 1);
+        }
+        out.push_back(u'e');
+        out.push_back(exp < 0 ? u'-' : u'+');
+        const int e = std::abs(exp);
+        if (e < 10)
+            out.push_back(u'0');
+        char buf[8];
+        const auto res = std::to_chars(buf, buf + sizeof buf, e);
+        detail::appendLatin1(out, buf, res.ptr - buf);
+    } else if (d.exponent <= 0) {
+        out.push_back(u'0');
+        out.push_back(u'.');
+        for (int k = d.exponent; k < 0; ++k)
+            out.push_back(u'0');
+        detail::appendLatin1(out, d.digits.data(), digits);
+    } else {
+        for (int k = 0; k < std::max(digits, d.exponent); ++k) {
+            if (k == d.exponent)
+                out.push_back(u'.');
+            out.push_back(k < digits ? static_cast<char16_t>(d.digits[k]) : u'0');
+        }
+    }
+    return detail::toQString(out);
 }
 
 qint64 Round(double value)

@@ -37,6 +37,9 @@ QString FloatToStr(double value);
 // `digits` digits; ffExponent "-d.dddE+ddd"; ffFixed/ffNumber `digits` decimals
 // (ffNumber with thousands separators); ffCurrency the store's money form.
 QString FloatToStrF(double value, TFloatFormat format, int precision, int digits);
+// The C locale's "%.15g" as QString::number(value, 'g', 15) writes it, ties at
+// the fifteenth digit away from zero: "0.1", "1e+20", "1e-05", "-0", "nan", "-inf".
+QString FloatToCStr(double value);
 
 // Nearest integer, a tie going to the even one (2.5 gives 2, 3.5 gives 4).
 // EOverflow for NaN, infinities and values beyond 64 bits.
