@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +28,25 @@ namespace {
 static_assert(sizeof(off_t) >= 8, "row offsets need a 64-bit off_t");
 
 constexpr qint64 rowIdLimit = qint64(1) << 31;
+
+// The process's id, asked once and again in a child after fork: every lock and
+// unlock looks at it, and asking the system each time is a system call.
+std::atomic<pid_t> g_pid{0};
+
+pid_t currentPid()
+{
+    pid_t pid = g_pid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const bool watched = [] {
+            ::pthread_atfork(nullptr, nullptr, [] { g_pid.store(0, std::memory_order_relaxed); });
+            return true;
+        }();
+        Q_UNUSED(watched);
+        pid = ::getpid();
+        g_pid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
 
 // Bare, upper-cased table name: "krcshead" and "KRCSHEAD.B" are one table.
 QByteArray tableKey(const QString& table)
@@ -129,7 +150,7 @@ private:
         if (m_fd < 0)
             throw EDatabaseError(QStringLiteral("Cannot open the record lock file %1: %2")
                                      .arg(m_path, systemError(errno)));
-        m_owner = ::getpid();
+        m_owner = currentPid();
     }
 
     static off_t byteOffset(const QString& table, qint64 rowId)
@@ -149,7 +170,7 @@ private:
     // fcntl locks are not inherited by fork: a child starts holding nothing.
     void forgetLocksOfParent()
     {
-        const pid_t self = ::getpid();
+        const pid_t self = currentPid();
         if (self != m_owner) {
             m_counts.clear();
             m_owner = self;
