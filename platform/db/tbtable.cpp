@@ -769,6 +769,7 @@ void TtbTable::setMasterFields(const QString& fields)
 {
     checkBrowseMode();
     m_masterFields = fields;
+    m_masterFieldList = splitFieldList(fields);
     relink();
 }
 
@@ -778,7 +779,8 @@ QVariantList TtbTable::masterValues() const
     TtbTable* master = m_masterSource ? m_masterSource->DataSet() : nullptr;
     if (!master || !master->Active())
         return values;
-    for (const QString& name : splitFieldList(m_masterFields))
+    values.reserve(m_masterFieldList.size());
+    for (const QString& name : std::as_const(m_masterFieldList))
         values << master->FieldByName(name).Value();
     return values;
 }
@@ -794,7 +796,7 @@ bool TtbTable::masterHasRow() const
 
 bool TtbTable::linked() const
 {
-    return m_masterSource && !splitFieldList(m_masterFields).isEmpty();
+    return m_masterSource && !m_masterFieldList.isEmpty();
 }
 
 void TtbTable::relink()

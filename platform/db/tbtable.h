@@ -246,6 +246,7 @@ private:
     QString m_indexFieldNames;
     QString m_filter;
     QString m_masterFields;
+    QStringList m_masterFieldList; // m_masterFields split, read on every move of the master
     bool m_filtered = false;
     tavro::db::FilterOptions m_filterOptions;
     bool m_readOnly = false;

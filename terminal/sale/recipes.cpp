@@ -5,6 +5,7 @@
 #include "platform/db/filter_parser.h"
 #include "platform/db/tbtable.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/moment.h"
 #include "platform/rtl/numbers.h"
 #include "platform/rtl/strutils.h"
 #include "terminal/sale/sale_core.h"
@@ -13,11 +14,34 @@
 #include "terminal/sale/sale_rows.h"
 #include "terminal/tillbrookdm.h"
 
+#include <QHash>
+
 namespace tavro::terminal {
 
 namespace {
 
 constexpr int filledBlanks = 4;
+
+// Whether a code has recipe rows of any kind, as found in this moment: most
+// items have none, and selling one asks for four kinds.
+bool hasAnyRecipe(TtbTable& recipes, const QString& code)
+{
+    static quint64 moment = 0;
+    static QHash<QString, bool> known;
+    const quint64 now = tavro::rtl::currentMoment();
+    if (now == 0)
+        return true;
+    if (now != moment) {
+        moment = now;
+        known.clear();
+    }
+    const auto found = known.constFind(code);
+    if (found != known.constEnd())
+        return *found;
+    const bool any = findOn(recipes, QStringLiteral("CODE;TYPE"), {code});
+    known.insert(code, any);
+    return any;
+}
 
 } // namespace
 
@@ -26,7 +50,7 @@ std::optional<RecipeRow> readRecipeRow(const QString& code, const QString& type)
     if (!dm || !dm->tbKRINRECI->Active())
         return std::nullopt;
     TtbTable& recipes = *dm->tbKRINRECI;
-    if (!findOn(recipes, QStringLiteral("CODE;TYPE"), {code, type}))
+    if (!hasAnyRecipe(recipes, code) || !findOn(recipes, QStringLiteral("CODE;TYPE"), {code, type}))
         return std::nullopt;
     using tavro::db::numAt;
     using tavro::db::str;
