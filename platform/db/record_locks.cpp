@@ -93,8 +93,8 @@ public:
 
     bool tryLock(const QString& table, qint64 rowId) override
     {
-        const off_t offset = byteOffset(table, rowId);
         std::lock_guard guard(m_mutex);
+        const off_t offset = byteOffset(table, rowId);
         forgetLocksOfParent();
         auto held = m_counts.find(offset);
         if (held != m_counts.end()) {
@@ -109,8 +109,8 @@ public:
 
     void unlock(const QString& table, qint64 rowId) override
     {
-        const off_t offset = byteOffset(table, rowId);
         std::lock_guard guard(m_mutex);
+        const off_t offset = byteOffset(table, rowId);
         forgetLocksOfParent();
         auto held = m_counts.find(offset);
         if (held == m_counts.end())
@@ -153,18 +153,25 @@ private:
         m_owner = currentPid();
     }
 
-    static off_t byteOffset(const QString& table, qint64 rowId)
+    // Under m_mutex.
+    off_t byteOffset(const QString& table, qint64 rowId)
     {
-        const QByteArray key = tableKey(table);
-        if (key.isEmpty())
-            throw EDatabaseError(QStringLiteral("Cannot lock a record: no table name"));
+        // A table's stretch of the file, by the name as callers spell it: the
+        // day-end reset locks a row of a few tables for every line it posts.
+        auto known = m_tableHashes.constFind(table);
+        if (known == m_tableHashes.constEnd()) {
+            const QByteArray key = tableKey(table);
+            if (key.isEmpty())
+                throw EDatabaseError(QStringLiteral("Cannot lock a record: no table name"));
+            known = m_tableHashes.insert(table, tableHash(key));
+        }
         if (rowId < 0 || rowId >= rowIdLimit)
             throw EDatabaseError(
                 QStringLiteral("Cannot lock record %1 of %2: record numbers must be below %3")
                     .arg(rowId)
                     .arg(table)
                     .arg(rowIdLimit));
-        return off_t(qint64(tableHash(key)) << 31 | rowId);
+        return off_t(qint64(*known) << 31 | rowId);
     }
 
     // fcntl locks are not inherited by fork: a child starts holding nothing.
@@ -201,6 +208,7 @@ private:
     int m_fd = -1;
     pid_t m_owner = 0;
     std::unordered_map<off_t, int> m_counts;
+    QHash<QString, quint32> m_tableHashes;
 };
 
 QString canonicalDatabasePath(const QString& databasePath)

@@ -59,6 +59,17 @@ inline double number(TtbTable& table, const QString& field)
     return table.FieldByName(field).AsFloat();
 }
 
+// The same for a field named in the code: read for every line the reset posts.
+inline QString text(TtbTable& table, const char* field)
+{
+    return table.FieldByName(QLatin1String(field)).AsString();
+}
+
+inline double number(TtbTable& table, const char* field)
+{
+    return table.FieldByName(QLatin1String(field)).AsFloat();
+}
+
 // An account number as the ledger key shows it: a whole number without decimals.
 inline QString accountText(TtbTable& table, const QString& field)
 {
@@ -74,8 +85,7 @@ inline bool isPostedType(const QString& type)
 // Open and order headers, and a header whose type is empty or blank.
 inline bool isOpenOrderType(const QString& type)
 {
-    return type == QLatin1String("O") || type == QLatin1String("S")
-           || !(type > QLatin1String(" "));
+    return type == QLatin1String("O") || type == QLatin1String("S") || !(type > QLatin1String(" "));
 }
 
 // The first shift-row slot whose field `family` + i satisfies `match`; slot 1 when none does.
@@ -170,8 +180,8 @@ void TwKRCSRSET::FormCreate()
 {
     ResetLog = std::make_unique<TStringList>();
     Work = std::make_unique<ResetWork>();
-    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals,
-                           &CategoryTotals, &ClassTotals, &SalespersonTotals})
+    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals, &CategoryTotals,
+                           &ClassTotals, &SalespersonTotals})
         list->clear();
 }
 
@@ -209,8 +219,8 @@ void TwKRCSRSET::RunReset()
     const auto fitStatus = qScopeGuard([&] { lStatus->setAutoSize(statusAutoSize); });
     dm->RefreshTables();
     ResetLog->Clear();
-    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals,
-                           &CategoryTotals, &ClassTotals, &SalespersonTotals})
+    for (TValList* list : {&TenderTotals, &TaxTotals, &GLTotals, &DepartmentTotals, &CategoryTotals,
+                           &ClassTotals, &SalespersonTotals})
         list->clear();
     Report->Clear();
     *Work = ResetWork();
@@ -297,8 +307,7 @@ bool TwKRCSRSET::ConfirmOpenStations()
     if (open.isEmpty())
         return true;
     const int answer = Form1->MessageYesNo(
-        QStringLiteral("The following stations are still open: ")
-            + open.join(QStringLiteral(", "))
+        QStringLiteral("The following stations are still open: ") + open.join(QStringLiteral(", "))
             + QStringLiteral(" Are you sure that you want to continue with the Reset?"),
         QStringLiteral("TavroPOS Question"), QStringLiteral("&Yes"), QStringLiteral("&No"));
     if (answer == mrYes)
@@ -432,10 +441,10 @@ void TwKRCSRSET::PostSales()
             AddReport(reset_report::changeLine(change));
         const double deposit = number(head, "HD_DEP");
         if (deposit != 0) {
-            AddToTotals(GLTotals,
-                        LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"),
-                                  QStringLiteral("D")),
-                        QString(), deposit, 0);
+            AddToTotals(
+                GLTotals,
+                LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"), QStringLiteral("D")),
+                QString(), deposit, 0);
             head.Edit();
             head.FieldByName(QStringLiteral("HD_DEP")).setAsFloat(0);
             head.Post();
@@ -450,9 +459,9 @@ void TwKRCSRSET::PostSales()
                         text(stat, "TN_DESC" + slot), -change, 0);
         }
         if (w.detail) {
-            AddReport(reset_report::saleClosing(number(head, "HD_TXBL"), number(head, "HD_NONTXBL"),
-                                                number(head, "HD_TAX"), number(head, "HD_GROSS"),
-                                                number(head, "HD_COST"), number(head, "HD_MARGIN")));
+            AddReport(reset_report::saleClosing(
+                number(head, "HD_TXBL"), number(head, "HD_NONTXBL"), number(head, "HD_TAX"),
+                number(head, "HD_GROSS"), number(head, "HD_COST"), number(head, "HD_MARGIN")));
             ReportStudentCounts();
             AddReport(QString());
         }
@@ -486,10 +495,10 @@ void TwKRCSRSET::PostLine()
         }
     };
     auto saleLineLedger = [&] {
-        AddToTotals(GLTotals,
-                    LedgerKey(accountText(line, "BD_SACCT"), text(line, "BD_SDEPT"),
-                              QStringLiteral("C")),
-                    QString(), number(line, "BD_EXT"), 0);
+        AddToTotals(
+            GLTotals,
+            LedgerKey(accountText(line, "BD_SACCT"), text(line, "BD_SDEPT"), QStringLiteral("C")),
+            QString(), number(line, "BD_EXT"), 0);
     };
 
     if (type == QLatin1String("I")) {
@@ -533,7 +542,8 @@ void TwKRCSRSET::PostLine()
     } else if (type == QLatin1String("T")) {
         const double ext = number(line, "BD_EXT");
         if (w.detail)
-            AddReport(reset_report::tenderLine(text(line, "BD_TCODE"), text(line, "BD_TDESC"), ext));
+            AddReport(
+                reset_report::tenderLine(text(line, "BD_TCODE"), text(line, "BD_TDESC"), ext));
         // A deposit tender posted while the sale was an open order is not posted again.
         if (text(line, "BD_UPDATE") != QLatin1String("Y")) {
             AddToTotals(GLTotals,
@@ -541,8 +551,9 @@ void TwKRCSRSET::PostLine()
                                   ext > 0 ? QStringLiteral("D") : QStringLiteral("C")),
                         QString(), ext > 0 ? ext : std::abs(ext), 0);
             AddToTotals(TenderTotals, text(line, "BD_TCODE"), text(line, "BD_TDESC"), ext, 0);
-            const QString kind = text(stat, "TN_CASH" + QString::number(tenderSlot(
-                                                            *dm->tbkrcszfil, text(line, "BD_TCODE"))));
+            const QString kind = text(
+                stat,
+                "TN_CASH" + QString::number(tenderSlot(*dm->tbkrcszfil, text(line, "BD_TCODE"))));
             if (kind == QLatin1String("R"))
                 PostCustomerInvoice();
             else if (kind == QLatin1String("L"))
@@ -626,10 +637,10 @@ void TwKRCSRSET::PostOpenOrders()
                         LedgerKey(accountText(line, "BD_SACCT"), text(line, "BD_SDEPT"),
                                   QStringLiteral("D")),
                         QString(), ext, 0);
-            AddToTotals(GLTotals,
-                        LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"),
-                                  QStringLiteral("C")),
-                        QString(), ext, 0);
+            AddToTotals(
+                GLTotals,
+                LedgerKey(accountText(stat, "CD_ACCT"), text(stat, "CD_DEPT"), QStringLiteral("C")),
+                QString(), ext, 0);
             AddToTotals(TenderTotals, code, text(line, "BD_TDESC"), ext, 0);
             const QString slot = QString::number(tenderSlot(*dm->tbkrcszfil, code));
             if (text(stat, "TN_CASH" + slot) == QLatin1String("R"))
@@ -691,12 +702,12 @@ void TwKRCSRSET::FinishReset()
     try {
         Form1->PrintLines(lines, Form1->PrinterName);
     } catch (const Exception& error) {
-        Form1->MessageOk(QStringLiteral("The reset is complete, but the reset report could not "
-                                        "be printed: ")
-                             + error.Message()
-                             + (saved ? QStringLiteral(" The report is saved in newresetn.txt.")
-                                      : QString()),
-                         errorCaption);
+        Form1->MessageOk(
+            QStringLiteral("The reset is complete, but the reset report could not "
+                           "be printed: ")
+                + error.Message()
+                + (saved ? QStringLiteral(" The report is saved in newresetn.txt.") : QString()),
+            errorCaption);
     }
     Close();
     WriteStudentExport();
