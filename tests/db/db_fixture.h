@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/db/dictionary.h"
+#include "platform/db/tbsession.h"
 #include "platform/db/tbtable.h"
 #include "tests/support/store_fixture.h"
 
@@ -29,18 +30,24 @@ inline tavro::db::TableDef itemsTable()
              {"QTY", FieldType::SmallInt, 0},
              {"SOLD", FieldType::Date, 0},
              {"AT", FieldType::Time, 0}},
-            {{"0 - CODE", {"CODE"}, true}, {"CAT", {"CAT"}, false}, {"CAT+CODE", {"CAT", "CODE"}, false}}};
+            {{"0 - CODE", {"CODE"}, true},
+             {"CAT", {"CAT"}, false},
+             {"CAT+CODE", {"CAT", "CODE"}, false}}};
 }
 
 inline tavro::db::TableDef headTable(const QString& name = QStringLiteral("HEAD"))
 {
-    return {name, {{"TRAN", FieldType::Float, 0}, {"NAME", FieldType::String, 20}}, {{"0 - TRAN", {"TRAN"}, false}}};
+    return {name,
+            {{"TRAN", FieldType::Float, 0}, {"NAME", FieldType::String, 20}},
+            {{"0 - TRAN", {"TRAN"}, false}}};
 }
 
 inline tavro::db::TableDef bodyTable()
 {
     return {QStringLiteral("BODY"),
-            {{"TRAN", FieldType::Float, 0}, {"REF", FieldType::Float, 0}, {"ITEM", FieldType::String, 10}},
+            {{"TRAN", FieldType::Float, 0},
+             {"REF", FieldType::Float, 0},
+             {"ITEM", FieldType::String, 10}},
             {{"0 - TRAN+REF", {"TRAN", "REF"}, false}}};
 }
 
@@ -53,7 +60,8 @@ inline tavro::db::TableDef counterTable()
 
 inline QList<tavro::db::TableDef> fixtureTables()
 {
-    return {itemsTable(), headTable(), headTable(QStringLiteral("HHIST")), bodyTable(), counterTable()};
+    return {itemsTable(), headTable(), headTable(QStringLiteral("HHIST")), bodyTable(),
+            counterTable()};
 }
 
 // Opens a table of the fixture store on alias "Tavro".
@@ -66,6 +74,21 @@ inline std::unique_ptr<TtbTable> openTable(const QString& name, const QString& i
     table->Open();
     return table;
 }
+
+// A view on a session of its own, as another terminal has it: what it posts is
+// another connection's commit.
+struct ViewElsewhere
+{
+    ViewElsewhere(const QString& name, const QString& index)
+    {
+        table.setSession(&session);
+        table.setTableName(name);
+        table.setIndexName(index);
+        table.Open();
+    }
+    TtbSession session;
+    TtbTable table;
+};
 
 // Appends one row per entry: field names, then one value list per row.
 inline void addRows(TtbTable& table, const QStringList& fields, const QList<QVariantList>& rows)

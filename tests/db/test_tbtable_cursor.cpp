@@ -445,12 +445,8 @@ namespace {
 // changed it; every kind of change in between is seen.
 TEST_F(CursorTest, FirstSeesEveryChangeSinceTheFirstRowWasRead)
 {
-    TtbSession session;
-    TtbTable elsewhere;
-    elsewhere.setSession(&session);
-    elsewhere.setTableName("ITEMS");
-    elsewhere.setIndexName("0 - CODE");
-    elsewhere.Open();
+    ViewElsewhere another("ITEMS", "0 - CODE");
+    TtbTable& elsewhere = another.table;
     auto other = openTable("ITEMS", "0 - CODE");
     const auto setDesc = [](TtbTable& view, const char* code, const char* desc) {
         ASSERT_TRUE(view.FindKey({code}));

@@ -152,12 +152,8 @@ TEST_F(TransactionTest, EditSeesTheRowAsStoredAfterARollbackOrAnotherCommit)
     EXPECT_EQ(counter->FieldByName("NEXT").AsFloat(), 100.0);
     counter->Cancel();
 
-    TtbSession session;
-    TtbTable elsewhere;
-    elsewhere.setSession(&session);
-    elsewhere.setTableName("COUNTER");
-    elsewhere.setIndexName("NAME");
-    elsewhere.Open();
+    ViewElsewhere another("COUNTER", "NAME");
+    TtbTable& elsewhere = another.table;
     ASSERT_TRUE(elsewhere.FindKey({"TRAN"}));
     elsewhere.Edit();
     elsewhere.FieldByName("NEXT").setAsFloat(200);
@@ -172,12 +168,8 @@ TEST_F(TransactionTest, EditSeesTheRowAsStoredAfterARollbackOrAnotherCommit)
 // again.
 TEST_F(TransactionTest, AfterAnOwnCommitEditStillSeesWhatElseChangedTheRow)
 {
-    TtbSession session;
-    TtbTable elsewhere;
-    elsewhere.setSession(&session);
-    elsewhere.setTableName("COUNTER");
-    elsewhere.setIndexName("NAME");
-    elsewhere.Open();
+    ViewElsewhere other("COUNTER", "NAME");
+    TtbTable& elsewhere = other.table;
     const auto setElsewhere = [&](double next) {
         ASSERT_TRUE(elsewhere.FindKey({"TRAN"}));
         elsewhere.Edit();
