@@ -19,6 +19,8 @@
 
 namespace tavro::db::engine {
 
+#ifndef TAVRO_SYSTEM_MEMORY
+
 namespace {
 
 constexpr std::size_t granule = 16;
@@ -160,13 +162,18 @@ void noShutdown(void*) {}
 
 bool useSmallBlockMemory()
 {
-#ifdef TAVRO_SYSTEM_MEMORY
-    return false;
-#else
     static sqlite3_mem_methods methods{allocate, release, reallocate, sizeOf,
                                        roundUp,  noInit,  noShutdown, nullptr};
     return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
-#endif
 }
+
+#else
+
+bool useSmallBlockMemory()
+{
+    return false;
+}
+
+#endif
 
 } // namespace tavro::db::engine
