@@ -65,6 +65,7 @@ protected:
     // Engines call this before running a write: it counts the write on its table
     // and lets the fault injector fail it.
     void beforeWrite(const char* what);
+    bool writes() const { return m_writes != nullptr; }
 
 private:
     friend class Connection;

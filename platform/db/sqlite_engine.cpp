@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -83,13 +84,26 @@ QString lastError(sqlite3* db)
     throw EDatabaseError(QStringLiteral("%1: %2").arg(QLatin1String(what), lastError(db)));
 }
 
+// What a connection does before each statement runs (SqliteConnection).
+class StepObserver
+{
+public:
+    virtual void beforeStep(bool write) = 0;
+
+protected:
+    ~StepObserver() = default;
+};
+
 class SqliteStatement final : public Statement
 {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt)
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt, StepObserver* observer)
         : m_db(db)
         , m_stmt(stmt)
+        , m_observer(observer)
     {}
+    // Transaction statements run as they are.
+    void unobserved() { m_observer = nullptr; }
     ~SqliteStatement() override { sqlite3_finalize(m_stmt); }
 
     void bindNull(int index) override { check(sqlite3_bind_null(m_stmt, index)); }
@@ -116,6 +130,8 @@ public:
     bool step(const char* what) override
     {
         if (!m_stepped) {
+            if (m_observer)
+                m_observer->beforeStep(writes());
             m_stepped = true;
             beforeWrite(what);
         }
@@ -166,18 +182,24 @@ private:
 
     sqlite3* m_db;
     sqlite3_stmt* m_stmt;
+    StepObserver* m_observer;
     bool m_stepped = false; // a write counts once, however many rows it steps
 };
 
-class SqliteConnection final : public Connection
+class SqliteConnection final : public Connection, private StepObserver
 {
 public:
     SqliteConnection(sqlite3* db, QString file)
         : m_db(db)
         , m_file(std::move(file))
+        , m_listener(tavro::rtl::addMomentEndListener([this](quint64 moment) {
+            if (m_readMoment.load(std::memory_order_relaxed) == moment)
+                endRead();
+        }))
     {}
     ~SqliteConnection() override
     {
+        tavro::rtl::removeMomentEndListener(m_listener);
         if (depth > 0)
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(m_db);
@@ -195,11 +217,12 @@ public:
             throw EDatabaseError(
                 QStringLiteral("Preparing a query on %1: %2").arg(m_file, lastError(m_db)));
         }
-        return std::make_unique<SqliteStatement>(m_db, stmt);
+        return std::make_unique<SqliteStatement>(m_db, stmt, static_cast<StepObserver*>(this));
     }
 
     void exec(const QString& sql, const char* what) override
     {
+        endRead();
         ++generation;
         ++untrackedWrites;
         char* error = nullptr;
@@ -373,8 +396,10 @@ public:
             return false;
         // What is read under the lock must be what was last committed (inside a
         // transaction it is: nobody else can commit).
-        if (depth == 0)
+        if (depth == 0) {
+            endRead();
             m_freshIn = 0;
+        }
         return true;
     }
     void unlockRow(const QString& table, qint64 rowId) override
@@ -387,6 +412,7 @@ protected:
     {
         ++generation;
         if (level == 1) {
+            endRead();
             control(m_begin, "BEGIN IMMEDIATE", "Starting a transaction");
             m_untrackedAtBegin = untrackedWrites;
         } else {
@@ -423,6 +449,35 @@ protected:
     }
 
 private:
+    // Inside a moment the reads outside transactions share one read transaction,
+    // begun by the first of them: the store as of that read, for the rest of the
+    // moment, in one snapshot instead of one for each statement. A write, a row
+    // lock (what is read under it must be the latest), a transaction, or the
+    // moment's end ends it.
+    void beforeStep(bool write) override
+    {
+        if (depth > 0)
+            return;
+        const quint64 moment = tavro::rtl::currentMoment();
+        if (m_readOpen && (write || moment != m_readMoment.load(std::memory_order_relaxed)))
+            endRead();
+        if (m_readOpen || write || moment == 0 || !sqlite3_get_autocommit(m_db))
+            return;
+        control(m_readBegin, "BEGIN", "Starting a read");
+        m_readOpen = true;
+        m_readMoment.store(moment, std::memory_order_relaxed);
+    }
+    void endRead()
+    {
+        if (!m_readOpen)
+            return;
+        m_readOpen = false;
+        m_readMoment.store(0, std::memory_order_relaxed);
+        // A failed statement may have ended it already.
+        if (!sqlite3_get_autocommit(m_db))
+            control(m_readEnd, "COMMIT", "Ending a read");
+    }
+
     struct Savepoint
     {
         std::unique_ptr<Statement> begin, release;
@@ -438,8 +493,10 @@ private:
     // Transaction statements are kept: preparing one costs more than running it.
     void control(std::unique_ptr<Statement>& kept, const char* sql, const char* what)
     {
-        if (!kept)
+        if (!kept) {
             kept = prepare(QString::fromLatin1(sql));
+            static_cast<SqliteStatement&>(*kept).unobserved();
+        }
         control(kept, what);
     }
     static void control(std::unique_ptr<Statement>& kept, const char* what)
@@ -453,6 +510,8 @@ private:
         if (!kept.begin) {
             kept.begin = prepare(QStringLiteral("SAVEPOINT tavro_%1").arg(level));
             kept.release = prepare(QStringLiteral("RELEASE tavro_%1").arg(level));
+            static_cast<SqliteStatement&>(*kept.begin).unobserved();
+            static_cast<SqliteStatement&>(*kept.release).unobserved();
         }
         return kept;
     }
@@ -468,7 +527,10 @@ private:
     QString m_file;
     std::shared_ptr<RecordLockFile> m_locks;
     std::unique_ptr<Statement> m_touch;
-    std::unique_ptr<Statement> m_begin, m_commit;
+    std::unique_ptr<Statement> m_begin, m_commit, m_readBegin, m_readEnd;
+    bool m_readOpen = false;
+    std::atomic<quint64> m_readMoment{0};
+    int m_listener = 0;
     std::map<int, Savepoint> m_savepoints;
     unsigned int m_seenVersion = 0;
     quint64 m_stamp = 0;

@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 namespace tavro::rtl {
 
 // Marks the scope of one moment; scopes nest, the outermost one counts.
@@ -23,5 +25,10 @@ quint64 currentMoment();
 // Ends the current moment here and starts a new one: nothing known before it
 // is taken as current after it.
 void interruptMoment();
+
+// Called with a moment's number when it ends or is interrupted, on the thread
+// whose moment it was. Returns the id to remove the listener with.
+int addMomentEndListener(std::function<void(quint64)> listener);
+void removeMomentEndListener(int id);
 
 } // namespace tavro::rtl

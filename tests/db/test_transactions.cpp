@@ -6,6 +6,9 @@
 #include "platform/db/fault_injector.h"
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtransaction.h"
+#include "platform/rtl/moment.h"
+
+#include <sqlite3.h>
 
 using namespace dbtest;
 using tavro::db::FaultInjector;
@@ -195,6 +198,49 @@ TEST_F(TransactionTest, AfterAnOwnCommitEditStillSeesWhatElseChangedTheRow)
     setElsewhere(200);
     ownCommit("third");
     EXPECT_EQ(editedValue(), 200.0) << "another connection committed between our commits";
+}
+
+// A moment reads the store as of its first read, in one snapshot; a question
+// asked in it, or its end, lets go of the snapshot, so that what others
+// committed is seen after it and the log can be checkpointed.
+TEST_F(TransactionTest, AMomentReadsOneSnapshotAndHoldsNoneAfterAQuestionOrItsEnd)
+{
+    if (store.onServer())
+        GTEST_SKIP() << "snapshots of the embedded engine";
+    ViewElsewhere other("COUNTER", "NAME");
+    const auto setElsewhere = [&](double next) {
+        ASSERT_TRUE(other.table.FindKey({"TRAN"}));
+        other.table.Edit();
+        other.table.FieldByName("NEXT").setAsFloat(next);
+        other.table.Post();
+    };
+    const auto checkpointBlocked = [&] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(store.databaseFile().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        int log = 0, done = 0;
+        const int rc
+            = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &log, &done);
+        sqlite3_close(db);
+        return rc == SQLITE_BUSY;
+    };
+    const auto next = [&] {
+        EXPECT_TRUE(counter->FindKey({"TRAN"}));
+        return counter->FieldByName("NEXT").AsFloat();
+    };
+    {
+        const tavro::rtl::Moment moment;
+        EXPECT_EQ(next(), 100.0);
+        setElsewhere(200);
+        EXPECT_EQ(next(), 100.0) << "the moment's snapshot";
+        EXPECT_TRUE(checkpointBlocked()) << "the snapshot is held within the moment";
+        tavro::rtl::interruptMoment();
+        EXPECT_EQ(next(), 200.0) << "after a question";
+        setElsewhere(300);
+    }
+    EXPECT_FALSE(checkpointBlocked()) << "no snapshot held after the moment";
+    EXPECT_EQ(next(), 300.0);
 }
 
 // A field set to the value it has is no change: the post writes nothing.
