@@ -467,15 +467,22 @@ private:
         m_readOpen = true;
         m_readMoment.store(moment, std::memory_order_relaxed);
     }
-    void endRead()
+    // Also run when a moment ends, from its destructor: it never throws.
+    void endRead() noexcept
     {
         if (!m_readOpen)
             return;
         m_readOpen = false;
         m_readMoment.store(0, std::memory_order_relaxed);
         // A failed statement may have ended it already.
-        if (!sqlite3_get_autocommit(m_db))
+        if (sqlite3_get_autocommit(m_db))
+            return;
+        try {
             control(m_readEnd, "COMMIT", "Ending a read");
+        } catch (...) {
+            // Nothing was written in it: dropping it loses nothing.
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
 
     struct Savepoint
