@@ -333,14 +333,6 @@ void appendFixed(TextBuffer& out, const Decimal& d, int decimals,
         out.push_back(digitAt(d, d.exponent + i));
 }
 
-QString fixedText(const Decimal& d, int decimals, const tavro::rtl::FormatSettings& fs,
-                  bool thousands)
-{
-    TextBuffer out;
-    appendFixed(out, d, decimals, fs, thousands);
-    return toQString(out);
-}
-
 void appendSpecial(TextBuffer& out, const Decimal& d)
 {
     if (d.nan)

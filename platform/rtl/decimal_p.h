@@ -37,9 +37,6 @@ void roundToDecimals(Decimal& d, int decimals);
 // Rounds half away from zero to `count` significant digits.
 void roundToSignificant(Decimal& d, int count);
 
-// Digits of |d| with exactly `decimals` places (d already rounded), optionally grouped.
-QString fixedText(const Decimal& d, int decimals, const tavro::rtl::FormatSettings& fs,
-                  bool thousands);
 // -ddd.ddd / -d,ddd.ddd after rounding.
 QString fixedSigned(Decimal d, int decimals, const tavro::rtl::FormatSettings& fs, bool thousands);
 // The money form of the settings: symbol, separators, sign placement.
@@ -60,7 +57,8 @@ QString toQString(const TextBuffer& text);
 void appendLatin1(TextBuffer& out, const char* text, qsizetype size);
 void appendText(TextBuffer& out, const QString& text);
 
-// The texts above, appended to `out`.
+// The texts above, appended to `out`; appendFixed: the digits of |d| with exactly
+// `decimals` places (d already rounded), optionally grouped.
 void appendFixed(TextBuffer& out, const Decimal& d, int decimals,
                  const tavro::rtl::FormatSettings& fs, bool thousands);
 void appendFixedSigned(TextBuffer& out, Decimal d, int decimals,
