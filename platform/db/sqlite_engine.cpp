@@ -271,12 +271,12 @@ public:
         // commit until it ends.
         if (depth > 0)
             return readStamp();
-        // Once a moment: the rows read in it stand for the store as of its start.
+        // A moment's read already stands on the store as of its first statement;
+        // otherwise the version is asked (which begins that read in a moment).
         const quint64 moment = tavro::rtl::currentMoment();
-        if (moment == 0 || moment != m_freshIn) {
+        if (!m_readOpen || moment == 0 || moment != m_readMoment.load(std::memory_order_relaxed)) {
             m_touch->step("Reading the store's version");
             m_touch->reset();
-            m_freshIn = moment;
         }
         return readStamp();
     }
@@ -396,10 +396,8 @@ public:
             return false;
         // What is read under the lock must be what was last committed (inside a
         // transaction it is: nobody else can commit).
-        if (depth == 0) {
+        if (depth == 0)
             endRead();
-            m_freshIn = 0;
-        }
         return true;
     }
     void unlockRow(const QString& table, qint64 rowId) override
@@ -542,7 +540,6 @@ private:
     unsigned int m_seenVersion = 0;
     quint64 m_stamp = 0;
     quint64 m_untrackedAtBegin = 0;
-    quint64 m_freshIn = 0; // the moment the version was last asked in
 };
 
 } // namespace
