@@ -4,8 +4,11 @@
 #include "platform/vcl/guard.h"
 
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+
+#include <utility>
 
 TMemo::TMemo(QWidget* parent, const QString& name)
     : TControl<QPlainTextEdit>(parent)
@@ -22,7 +25,7 @@ void TMemo::onTextChanged()
     if (m_materializing)
         return;
     // Something changed the document itself; the kept text would undo it.
-    m_pending.reset();
+    dropKept();
     enforceMaxLength();
     if (OnChange)
         tavro::vcl::guarded(OnChange);
@@ -34,6 +37,7 @@ void TMemo::setText(const QString& text)
         setPlainText(text);
         return;
     }
+    dropKept();
     m_pending = text;
     if (OnChange)
         tavro::vcl::guarded(OnChange);
@@ -49,11 +53,47 @@ void TMemo::materialize() const
     const QScopedValueRollback quiet(m_materializing, true);
     self->setPlainText(text);
     self->enforceMaxLength();
+    if (std::exchange(m_endInView, false)) {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+}
+
+void TMemo::dropKept()
+{
+    m_pending.reset();
+    m_endInView = false;
+}
+
+bool TMemo::keepAppended(const QStringList& lines)
+{
+    // A hidden receipt gets a line per item: laying each out costs more than
+    // selling it. Only an empty document is kept from, so nothing in it is lost.
+    if (isVisible() || (!m_pending && !document()->isEmpty()))
+        return false;
+    QString& text = m_pending ? *m_pending : m_pending.emplace();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    for (const QString& line : lines) {
+        text += tavro::vcl::oneLine(line);
+        text += QLatin1Char('\n');
+    }
+    if (OnChange)
+        tavro::vcl::guarded(OnChange);
+    return true;
+}
+
+bool TMemo::keepEndInView()
+{
+    if (!m_pending || isVisible())
+        return false;
+    m_endInView = true;
+    return true;
 }
 
 void TMemo::Clear()
 {
-    m_pending.reset();
+    dropKept();
     clear();
 }
 

@@ -63,6 +63,13 @@ public:
     std::function<void()> OnExit;
 
 protected:
+    // Lines added to a memo out of sight that shows nothing yet are kept with
+    // the text; false when they must go into the document.
+    bool keepAppended(const QStringList& lines);
+    // The last line comes into view when the kept text is laid out; false when
+    // there is none and the caller scrolls now.
+    bool keepEndInView();
+
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,11 +81,13 @@ private:
 
     void onTextChanged();
     void enforceMaxLength();
+    void dropKept();
 
     TTextLines m_lines;
     int m_maxLength = 0;
     bool m_trimming = false;
     // Text set while hidden, not yet in the document.
     mutable std::optional<QString> m_pending;
+    mutable bool m_endInView = false;
     mutable bool m_materializing = false;
 };

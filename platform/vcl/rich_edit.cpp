@@ -61,14 +61,6 @@ public:
     }
 };
 
-QString oneLine(QString s)
-{
-    // A line holds no break of its own, as in the lines list.
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return s;
-}
-
 } // namespace
 
 TRichEdit::TRichEdit(QWidget* parent, const QString& name)
@@ -101,6 +93,8 @@ int TRichEdit::TopLine() const
 
 void TRichEdit::ScrollToEnd()
 {
+    if (keepEndInView())
+        return;
     materialize();
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -108,7 +102,7 @@ void TRichEdit::ScrollToEnd()
 
 void TRichEdit::AppendLines(const QStringList& lines)
 {
-    if (lines.isEmpty())
+    if (lines.isEmpty() || keepAppended(lines))
         return;
     materialize();
     QTextDocument* doc = document();
@@ -119,7 +113,7 @@ void TRichEdit::AppendLines(const QStringList& lines)
     if (!doc->lastBlock().text().isEmpty())
         text += QLatin1Char('\n');
     for (const QString& line : lines) {
-        text += oneLine(line);
+        text += tavro::vcl::oneLine(line);
         text += QLatin1Char('\n');
     }
     // The plain text layout asks for the whole view to be painted again at every

@@ -8,17 +8,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace {
-
-QString oneLine(QString s)
+QString tavro::vcl::oneLine(QString s)
 {
-    // A line holds no break of its own; a break inside would split it.
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     return s;
 }
 
-} // namespace
+using tavro::vcl::oneLine;
 
 QTextDocument* TTextLines::document() const
 {
@@ -37,7 +34,7 @@ int TTextLines::Count() const
 void TTextLines::Clear()
 {
     // Kept text is dropped unbuilt.
-    m_memo->m_pending.reset();
+    m_memo->dropKept();
     m_memo->document()->clear();
 }
 

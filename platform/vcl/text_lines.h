@@ -10,6 +10,11 @@
 class QTextDocument;
 class TMemo;
 
+namespace tavro::vcl {
+// A line holds no break of its own; a break inside would split it.
+QString oneLine(QString s);
+} // namespace tavro::vcl
+
 class TTextLines : public TStrings
 {
 public:

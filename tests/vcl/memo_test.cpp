@@ -214,3 +214,69 @@ TEST(HiddenMemo, AHiddenReceiptBoxScrollsToItsLastLine)
     EXPECT_GT(box.TopLine(), 0);
     EXPECT_EQ(box.TopLine(), box.verticalScrollBar()->maximum());
 }
+
+// A receipt sold into while out of sight: the items' lines are kept unbuilt, and
+// every use of the box afterwards sees what a shown box would, the last line in
+// view once it shows.
+TEST(HiddenMemo, LinesAppendedToAnEmptyHiddenBoxAreKept)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TRichEdit&)> after;
+        // Whether the box still stands where the last ScrollToEnd put it.
+        bool scrolledLast;
+    };
+    const Case cases[] = {
+        {"none", [](TRichEdit&) {}, true},
+        {"a line added", [](TRichEdit& m) { m.Lines()->Add("total"); }, false},
+        {"a line inserted", [](TRichEdit& m) { m.Lines()->Insert(3, "void"); }, false},
+        {"appended again after a read",
+         [](TRichEdit& m) {
+             (void)m.Lines()->Count();
+             m.AppendLines({"more"});
+             m.ScrollToEnd();
+         },
+         true},
+        {"cleared and appended",
+         [](TRichEdit& m) {
+             m.Clear();
+             m.AppendLines({"next sale"});
+         },
+         true},
+        {"text set", [](TRichEdit& m) { m.setText("other"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRichEdit shown, hidden;
+        int shownChanges = 0, hiddenChanges = 0;
+        for (TRichEdit* box : {&shown, &hidden})
+            box->resize(300, 120);
+        shown.show();
+        shown.OnChange = [&] { ++shownChanges; };
+        hidden.OnChange = [&] { ++hiddenChanges; };
+        for (int item = 0; item < 40; ++item)
+            for (TRichEdit* box : {&shown, &hidden}) {
+                box->AppendLines({QStringLiteral("item %1").arg(item), "  1 @ 2.00\nx"});
+                box->ScrollToEnd();
+            }
+        EXPECT_TRUE(hidden.document()->isEmpty()); // nothing laid out yet
+        c.after(shown);
+        c.after(hidden);
+        EXPECT_EQ(hidden.Lines()->Text(), shown.Lines()->Text());
+        EXPECT_EQ(hiddenChanges, shownChanges);
+        hidden.show();
+        EXPECT_EQ(hidden.document()->toPlainText(), shown.document()->toPlainText());
+        if (c.scrolledLast) {
+            EXPECT_EQ(hidden.TopLine(), shown.TopLine());
+        }
+    }
+}
+
+TEST(HiddenMemo, AHiddenBoxShowingTextAppendsToItsDocument)
+{
+    TRichEdit box;
+    box.Lines()->Add("typed");
+    box.AppendLines({"item"});
+    EXPECT_EQ(box.document()->toPlainText(), QStringLiteral("typed\nitem\n"));
+}
