@@ -7,6 +7,8 @@
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/textfile.h"
 
+#include <cmath>
+
 QString CenterText(const QString& S, int Width)
 {
     const int length = Length(S);
@@ -23,7 +25,15 @@ QString FormatDecimals(double Value, int Decimals)
 
 double Round2(double Value)
 {
-    double r = StrToFloat(Format(QStringLiteral("%.2f"), Value));
+    // Away from a half cent the product rounds as the decimal text does, and a
+    // whole number of cents over 100 is the double nearest that text (a zero
+    // without its sign, as the text reads); near the half only the exact text
+    // decides. An item's totals round several times.
+    const double cents = Value * 100;
+    const double whole = std::floor(cents);
+    double r = std::fabs(Value) < 1e9 && std::fabs(cents - whole - 0.5) > 1e-4
+                   ? ((cents - whole < 0.5 ? whole : whole + 1) + 0.0) / 100
+                   : StrToFloat(Format(QStringLiteral("%.2f"), Value));
     // The half-cent step is for amounts stored just below the half. The
     // formatter already rounds a negative half away from zero, so a negative
     // amount keeps the formatted rounding instead of being pushed back up.

@@ -23,6 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
+#include <random>
+#include <vector>
+
 using namespace tavro::test;
 
 namespace {
@@ -95,6 +100,38 @@ TEST(Round2, RoundsToCents)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(Round2(c.value), c.expected);
+    }
+}
+
+// The arithmetic short cut gives the very double the decimal text gives, sign
+// of a zero included, across amounts, near every half cent, and at the edges.
+TEST(Round2, EqualsTheRoundingOfTheDecimalText)
+{
+    const auto byText = [](double v) {
+        double r = StrToFloat(Format(QStringLiteral("%.2f"), v));
+        if (v >= 0 && (v - r) * 10000 > 49.999999)
+            r += 0.01;
+        return r;
+    };
+    std::vector<double> values{0.0, -0.0, 0.001, -0.001, 0.004999, -0.004999, 0.005, -0.005,
+                               999999999.994, -999999999.996, 1e9, 1e12 + 0.125, -1e15};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> amount(-5000.0, 5000.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = amount(random);
+        values.push_back(v);
+        const double half = (std::floor(v * 100) + 0.5) / 100;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 1e10));
+        values.push_back(std::nextafter(half, -1e10));
+        values.push_back(std::round(v * 100) / 100);
+        values.push_back(std::round(v) * 1.15);
+    }
+    for (const double v : values) {
+        const double expected = byText(v);
+        const double got = Round2(v);
+        ASSERT_TRUE(got == expected && std::signbit(got) == std::signbit(expected))
+            << std::setprecision(17) << v << " gave " << got << ", the text " << expected;
     }
 }
 
