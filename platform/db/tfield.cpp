@@ -227,6 +227,27 @@ QVariant TField::Value() const
     Q_UNREACHABLE();
 }
 
+bool TField::Holds(const QVariant& value) const
+{
+    const RowBuffer& row = usableRow();
+    const Cell& cell = row.cells[size_t(m_column)];
+    switch (m_def.type) {
+    case FieldType::String:
+        if (value.typeId() == QMetaType::QString)
+            return QAnyStringView::equal(QUtf8StringView(row.bytes(cell)),
+                                         value.toString());
+        break;
+    case FieldType::Float:
+    case FieldType::Money:
+        if (value.typeId() == QMetaType::Double)
+            return cell.number == value.toDouble();
+        break;
+    default:
+        break;
+    }
+    return Value() == value;
+}
+
 bool TField::IsNull() const
 {
     const RowBuffer& row = m_table->readBuffer(*this);

@@ -50,6 +50,8 @@ public:
     bool AsBoolean() const;
     QVariant Value() const; // typed: QString, double, int, QDate (null when empty), QTime
     bool IsNull() const;
+    // Value() == value, without building the value for a text or a number.
+    bool Holds(const QVariant& value) const;
 
     // Setters need the table in dsEdit or dsInsert (calculated fields: inside
     // OnCalcFields). A text that does not convert throws EConvertError naming the

@@ -2,6 +2,7 @@
 #include "terminal/sale/sale_rows.h"
 
 #include "platform/db/db_errors.h"
+#include "platform/db/field_access.h"
 #include "platform/db/tbtable.h"
 #include "platform/rtl/format.h"
 #include "terminal/sale/sale_core.h"
@@ -20,7 +21,7 @@ bool standsOn(const TtbTable& table, const QStringList& fields, const QVariantLi
         || (table.State() != dsBrowse && table.State() != dsEdit))
         return false;
     for (int i = 0; i < key.size(); ++i) {
-        if (table.FieldByName(fields.at(i)).Value() != key.at(i))
+        if (!table.FieldByName(fields.at(i)).Holds(key.at(i)))
             return false;
     }
     return true;
@@ -48,10 +49,11 @@ TtbTable& locateSaleHeader(SaleCore& core)
 {
     TtbTable& head = *dm->tbkrcshead;
     const double tran = core.context().Tran();
-    const QVariantList key{tran};
-    if (standsOn(head, {QStringLiteral("HD_TRAN")}, key))
+    // Asked several times for every item: the sale's number is compared as it is.
+    if (head.Active() && !head.IsEmpty() && (head.State() == dsBrowse || head.State() == dsEdit)
+        && tavro::db::num(head, "HD_TRAN") == tran)
         return head;
-    if (!findOn(head, QStringLiteral("HD_TRAN"), key))
+    if (!findOn(head, QStringLiteral("HD_TRAN"), {tran}))
         throw EDatabaseError(
             Format(QStringLiteral("The header of the running sale %.0f is not on file."), tran));
     return head;

@@ -189,6 +189,41 @@ TEST_F(EditTest, FieldReadersFollowTheFieldType)
     EXPECT_THROW(items->FieldByName("DESC").setAsString("x"), EDatabaseError); // not editing
 }
 
+// Holds answers as comparing Value() would, for values of the field's own
+// type and of others, texts beyond Latin-1 and empty or never-set fields.
+TEST_F(EditTest, HoldsAnswersAsComparingTheValue)
+{
+    items->Append();
+    items->FieldByName("CODE").setAsString("D");
+    items->FieldByName("DESC").setAsString(QStringLiteral("Cr\u00e8me br\u00fbl\u00e9e \u20ac"));
+    items->FieldByName("PRICE").setAsFloat(2.5);
+    items->FieldByName("BAL").setAsFloat(-0.0);
+    items->FieldByName("QTY").setAsInteger(3);
+    items->FieldByName("SOLD").setAsDate(QDate(2024, 3, 1));
+    items->Post();
+    const QVariant values[] = {QVariant(QStringLiteral("D")),
+                               QVariant(QStringLiteral("d")),
+                               QVariant(QStringLiteral("D ")),
+                               QVariant(QStringLiteral("Cr\u00e8me br\u00fbl\u00e9e \u20ac")),
+                               QVariant(QStringLiteral("Cr\u00e8me br\u00fbl\u00e9e")),
+                               QVariant(QString()),
+                               QVariant(QStringLiteral("")),
+                               QVariant(2.5),
+                               QVariant(2.5000000000000004),
+                               QVariant(0.0),
+                               QVariant(3.0),
+                               QVariant(3),
+                               QVariant(QDate(2024, 3, 1)),
+                               QVariant(QStringLiteral("2.5")),
+                               QVariant()};
+    for (const char* name : {"CODE", "DESC", "CAT", "PRICE", "BAL", "QTY", "SOLD", "AT"}) {
+        const TField& field = items->FieldByName(name);
+        for (const QVariant& value : values)
+            EXPECT_EQ(field.Holds(value), field.Value() == value)
+                << name << " against " << qPrintable(value.toString());
+    }
+}
+
 TEST_F(EditTest, CalculatedFieldFollowsEveryReadAndEdit)
 {
     items->Close();
