@@ -61,12 +61,17 @@ std::optional<QByteArray> encodeWindows1252(QStringView text)
 
 QByteArray toWindows1252(QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
     // Code points, not UTF-16 units: a character outside the BMP is one '?'.
-    for (const char32_t c : text.toUcs4()) {
-        out.append(encodeChar(c).value_or('?'));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        *to++ = c < 0x80 ? char(c) : encodeChar(c).value_or('?');
     }
+    out.truncate(to - out.constData());
     return out;
 }
 

@@ -85,6 +85,9 @@ TEST(Windows1252, DeviceEncodingGivesOneByteForEachCharacter)
         {"astral character is one question mark", QStringLiteral("a\U0001F600b"),
          QByteArrayLiteral("a?b")},
         {"lone surrogate", QString(QChar(0xD800)), QByteArrayLiteral("?")},
+        {"high surrogate before a letter", QString(QChar(0xD800)) + QChar('x'),
+         QByteArrayLiteral("?x")},
+        {"low surrogate alone", QString(QChar(0xDC00)) + QChar('x'), QByteArrayLiteral("?x")},
         {"empty", QString(), QByteArray()},
     };
     for (const Case& c : cases) {
