@@ -21,15 +21,20 @@ class NumberedName
 {
 public:
     NumberedName(const char* stem, int n)
+        : NumberedName(QLatin1StringView(stem, qsizetype(std::strlen(stem))), n)
+    {}
+    // Field names are Latin-1, whatever the stem's type.
+    template<class Stem> NumberedName(Stem stem, int n)
     {
-        const size_t length = std::strlen(stem);
-        if (length + 12 > sizeof(m_buffer)) {
-            m_long = (QString::fromLatin1(stem) + QString::number(n)).toLatin1();
+        if (size_t(stem.size()) + 12 > sizeof(m_buffer)) {
+            m_long = (stem.toString() + QString::number(n)).toLatin1();
             m_view = QLatin1StringView(m_long);
             return;
         }
-        std::memcpy(m_buffer, stem, length);
-        const auto end = std::to_chars(m_buffer + length, m_buffer + sizeof(m_buffer), n).ptr;
+        char* end = m_buffer;
+        for (const auto c : stem)
+            *end++ = QChar(c).toLatin1();
+        end = std::to_chars(end, m_buffer + sizeof(m_buffer), n).ptr;
         m_view = QLatin1StringView(m_buffer, end - m_buffer);
     }
     QLatin1StringView view() const { return m_view; }
@@ -80,6 +85,11 @@ QString numberedField(const char* stem, int n)
 QString strAt(const TtbTable& table, const char* stem, int n)
 {
     return numbered(table, stem, n).AsString();
+}
+
+TField& fieldAt(TtbTable& table, QStringView stem, int n)
+{
+    return table.FieldByName(NumberedName(stem, n).view());
 }
 
 double numAt(const TtbTable& table, const char* stem, int n)

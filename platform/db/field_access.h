@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTime>
 
+class TField;
 class TtbTable;
 
 namespace tavro::db {
@@ -22,6 +23,8 @@ QTime time(const TtbTable& table, const char* field);
 QString numberedField(const char* stem, int n);
 QString strAt(const TtbTable& table, const char* stem, int n);
 double numAt(const TtbTable& table, const char* stem, int n);
+// The field itself, named without a string.
+TField& fieldAt(TtbTable& table, QStringView stem, int n);
 
 // Writes: the table must be in edit or insert mode.
 void setStr(TtbTable& table, const char* field, const QString& value);
