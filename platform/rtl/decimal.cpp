@@ -76,15 +76,6 @@ char16_t digitAt(const Decimal& d, int i)
     return i >= 0 && i < static_cast<int>(d.digits.size()) ? d.digits[i] : u'0';
 }
 
-void appendInt(TextBuffer& out, int value, int minDigits)
-{
-    char buf[16];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    for (int k = static_cast<int>(res.ptr - buf); k < minDigits; ++k)
-        out.push_back(u'0');
-    appendLatin1(out, buf, res.ptr - buf);
-}
-
 void appendExponentSuffix(TextBuffer& out, int exp, int expDigits, bool plus)
 {
     out.push_back(u'E');
@@ -92,7 +83,7 @@ void appendExponentSuffix(TextBuffer& out, int exp, int expDigits, bool plus)
         out.push_back(u'-');
     else if (plus)
         out.push_back(u'+');
-    appendInt(out, std::abs(exp), expDigits);
+    appendUnsigned(out, static_cast<quint64>(std::abs(exp)), 10, expDigits);
 }
 
 void appendScientific(TextBuffer& out, const Decimal& d, int minDigits, int expDigits, bool plus,
@@ -302,6 +293,16 @@ void appendLatin1(TextBuffer& out, const char* text, qsizetype size)
         out.push_back(static_cast<unsigned char>(text[i]));
 }
 
+void appendUnsigned(TextBuffer& out, quint64 value, int base, int minDigits)
+{
+    char buf[72];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, base);
+    for (auto k = res.ptr - buf; k < minDigits; ++k)
+        out.push_back(u'0');
+    for (const char* p = buf; p < res.ptr; ++p)
+        out.push_back(static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p));
+}
+
 void appendText(TextBuffer& out, const QString& text)
 {
     out.append(reinterpret_cast<const char16_t*>(text.constData()), text.size());
@@ -345,9 +346,9 @@ void appendSpecial(TextBuffer& out, const Decimal& d)
 
 QString specialText(const Decimal& d)
 {
-    if (d.nan)
-        return QStringLiteral("NAN");
-    return d.negative ? QStringLiteral("-INF") : QStringLiteral("INF");
+    TextBuffer out;
+    appendSpecial(out, d);
+    return toQString(out);
 }
 
 void appendFixedSigned(TextBuffer& out, Decimal d, int decimals,

@@ -56,6 +56,8 @@ using TextBuffer = QVarLengthArray<char16_t, 128>;
 QString toQString(const TextBuffer& text);
 void appendLatin1(TextBuffer& out, const char* text, qsizetype size);
 void appendText(TextBuffer& out, const QString& text);
+// The digits of `value` in `base` (upper-case letters), at least `minDigits` of them.
+void appendUnsigned(TextBuffer& out, quint64 value, int base, int minDigits);
 
 // The texts above, appended to `out`; appendFixed: the digits of |d| with exactly
 // `decimals` places (d already rounded), optionally grouped.

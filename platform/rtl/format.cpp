@@ -7,7 +7,6 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/numbers.h"
 
-#include <charconv>
 
 namespace {
 
@@ -39,17 +38,6 @@ detail::Decimal numberOf(const FormatArg& a)
     default:
         return detail::fromScaled(a.integer(), 0);
     }
-}
-
-// Decimal digits of an unsigned value, at least `precision` of them.
-void appendUnsigned(detail::TextBuffer& out, quint64 v, int base, int precision)
-{
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, base);
-    for (auto k = res.ptr - buf; k < precision; ++k)
-        out.push_back(u'0');
-    for (const char* p = buf; p < res.ptr; ++p)
-        out.push_back(static_cast<char16_t>(*p >= 'a' ? *p - 'a' + 'A' : *p));
 }
 
 // Pads what was written from `start` on to `width`, on the left unless `left`.
@@ -221,7 +209,7 @@ private:
             const quint64 magnitude = v < 0 ? 0 - static_cast<quint64>(v) : static_cast<quint64>(v);
             if (v < 0)
                 out.push_back(u'-');
-            appendUnsigned(out, magnitude, 10, precision);
+            detail::appendUnsigned(out, magnitude, 10, precision);
             return;
         }
         case 'u':
@@ -233,7 +221,7 @@ private:
             const quint64 v = a.kind() == FormatArg::Kind::Int32
                                   ? static_cast<quint32>(static_cast<qint32>(a.integer()))
                                   : static_cast<quint64>(a.integer());
-            appendUnsigned(out, v, type == 'u' ? 10 : 16, precision);
+            detail::appendUnsigned(out, v, type == 'u' ? 10 : 16, precision);
             return;
         }
         case 'f':
@@ -402,11 +390,8 @@ void renderPicture(detail::TextBuffer& out, const Picture& p, detail::Decimal d,
             out.push_back(u'-');
         else if (p.expPlus)
             out.push_back(u'+');
-        char buf[16];
-        const auto res = std::to_chars(buf, buf + sizeof buf, std::abs(exp));
-        for (auto k = res.ptr - buf; k < std::max(p.expZeros, 1); ++k)
-            out.push_back(u'0');
-        detail::appendLatin1(out, buf, res.ptr - buf);
+        detail::appendUnsigned(out, static_cast<quint64>(std::abs(exp)), 10,
+                               std::max(p.expZeros, 1));
     } else {
         detail::roundToDecimals(d, p.fracMax);
         // The whole digits, "0" standing for none; a lone 0 goes when no '0' asks for it.

@@ -5,7 +5,6 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/formatsettings.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -191,12 +190,7 @@ QString FloatToCStr(double value)
         }
         out.push_back(u'e');
         out.push_back(exp < 0 ? u'-' : u'+');
-        const int e = std::abs(exp);
-        if (e < 10)
-            out.push_back(u'0');
-        char buf[8];
-        const auto res = std::to_chars(buf, buf + sizeof buf, e);
-        detail::appendLatin1(out, buf, res.ptr - buf);
+        detail::appendUnsigned(out, static_cast<quint64>(std::abs(exp)), 10, 2);
     } else if (d.exponent <= 0) {
         out.push_back(u'0');
         out.push_back(u'.');

@@ -69,7 +69,7 @@ QByteArray toWindows1252(QStringView text)
         if (QChar::isHighSurrogate(c) && i + 1 < text.size()
             && QChar::isLowSurrogate(text[i + 1].unicode()))
             ++i;
-        *to++ = c < 0x80 ? char(c) : encodeChar(c).value_or('?');
+        *to++ = encodeChar(c).value_or('?');
     }
     out.truncate(to - out.constData());
     return out;
