@@ -18,6 +18,12 @@ enum class FieldType {
     SmallInt, // 16-bit signed
 };
 
+// Float, Money and SmallInt hold numbers; the others text.
+constexpr bool isNumberType(FieldType type)
+{
+    return type == FieldType::Float || type == FieldType::Money || type == FieldType::SmallInt;
+}
+
 struct FieldDef
 {
     QString name;

@@ -89,11 +89,6 @@ bool holds(CompareOp op, int comparison)
     return false;
 }
 
-bool isNumericType(FieldType type)
-{
-    return type == FieldType::Float || type == FieldType::Money || type == FieldType::SmallInt;
-}
-
 bool isIdentifierStart(QChar c)
 {
     return c.isLetter() || c == u'_';
@@ -455,7 +450,7 @@ private:
     {
         return QStringLiteral("COALESCE(%1, %2)")
             .arg(quoteIdentifier(field.name),
-                 isNumericType(field.type) ? QStringLiteral("0") : QStringLiteral("''"));
+                 isNumberType(field.type) ? QStringLiteral("0") : QStringLiteral("''"));
     }
 
     QString compareWithLiteral(const FieldDef& field, CompareOp op, const Operand& literal,

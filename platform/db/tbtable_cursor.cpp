@@ -503,9 +503,8 @@ void TtbTable::readColumns(const engine::Statement& statement, RowBuffer& values
         const FieldDef& def = fields[i];
         const int column = i + 1;
         // Text fields take the column as text whatever its type.
-        const bool number = def.type == FieldType::Float || def.type == FieldType::Money
-                            || def.type == FieldType::SmallInt;
-        const ColumnType type = number ? statement.columnType(column) : ColumnType::Text;
+        const ColumnType type
+            = isNumberType(def.type) ? statement.columnType(column) : ColumnType::Text;
         switch (def.type) {
         case FieldType::Float:
         case FieldType::Money:

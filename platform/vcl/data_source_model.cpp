@@ -12,12 +12,6 @@
 
 namespace {
 
-bool isNumeric(tavro::db::FieldType type)
-{
-    using tavro::db::FieldType;
-    return type == FieldType::Float || type == FieldType::Money || type == FieldType::SmallInt;
-}
-
 // A marker for a stored value that cannot be shown; the row stays readable.
 const QString badCell = QStringLiteral("#ERROR");
 
@@ -353,7 +347,7 @@ bool TDataSourceModel::numericColumn(int column) const
     if (!table || !table->Active())
         return false;
     const TField* field = table->FindField(fieldNameAt(column));
-    return field && isNumeric(field->DataType());
+    return field && tavro::db::isNumberType(field->DataType());
 }
 
 int TDataSourceModel::rowCount(const QModelIndex& parent) const

@@ -16,9 +16,7 @@ namespace {
 
 bool isNumber(const TField& field)
 {
-    using tavro::db::FieldType;
-    return field.DataType() == FieldType::Float || field.DataType() == FieldType::Money
-           || field.DataType() == FieldType::SmallInt;
+    return tavro::db::isNumberType(field.DataType());
 }
 
 } // namespace

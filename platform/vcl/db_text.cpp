@@ -63,9 +63,7 @@ TField* shownField(TDataSource* source, const QString& name)
 
 bool isNumber(const TField& field)
 {
-    using tavro::db::FieldType;
-    return field.DataType() == FieldType::Float || field.DataType() == FieldType::Money
-           || field.DataType() == FieldType::SmallInt;
+    return tavro::db::isNumberType(field.DataType());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // transaction, then the report, log and messages. Terminal layer (dialogs).
 #include "terminal/dialogs/krcsrset_form.h"
 
+#include "platform/db/field_access.h"
 #include "platform/db/tbsession.h"
 #include "platform/db/tbtable.h"
 #include "platform/db/tbtransaction.h"
@@ -62,12 +63,12 @@ inline double number(TtbTable& table, const QString& field)
 // The same for a field named in the code: read for every line the reset posts.
 inline QString text(TtbTable& table, const char* field)
 {
-    return table.FieldByName(QLatin1String(field)).AsString();
+    return tavro::db::str(table, field);
 }
 
 inline double number(TtbTable& table, const char* field)
 {
-    return table.FieldByName(QLatin1String(field)).AsFloat();
+    return tavro::db::num(table, field);
 }
 
 // An account number as the ledger key shows it: a whole number without decimals.

@@ -12,13 +12,19 @@ namespace tavro::terminal {
 
 namespace {
 
+// The view holds a row it may be standing on: open, not empty, not inserting.
+bool onARow(const TtbTable& table)
+{
+    return table.Active() && !table.IsEmpty()
+           && (table.State() == dsBrowse || table.State() == dsEdit);
+}
+
 // The view stands on the row of `key` already (its leading index fields hold
 // it): the row in memory is that row, maybe in the middle of an edit, and a
 // search would only post the edit and read the row again.
 bool standsOn(const TtbTable& table, const QStringList& fields, const QVariantList& key)
 {
-    if (!table.Active() || table.IsEmpty()
-        || (table.State() != dsBrowse && table.State() != dsEdit))
+    if (!onARow(table))
         return false;
     for (int i = 0; i < key.size(); ++i) {
         if (!table.FieldByName(fields.at(i)).Holds(key.at(i)))
@@ -50,8 +56,7 @@ TtbTable& locateSaleHeader(SaleCore& core)
     TtbTable& head = *dm->tbkrcshead;
     const double tran = core.context().Tran();
     // Asked several times for every item: the sale's number is compared as it is.
-    if (head.Active() && !head.IsEmpty() && (head.State() == dsBrowse || head.State() == dsEdit)
-        && tavro::db::num(head, "HD_TRAN") == tran)
+    if (onARow(head) && tavro::db::num(head, "HD_TRAN") == tran)
         return head;
     if (!findOn(head, QStringLiteral("HD_TRAN"), {tran}))
         throw EDatabaseError(
